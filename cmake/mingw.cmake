@@ -1,5 +1,5 @@
-# Cross build for Windows with MinGW-w64. MINGW_TRIPLE picks the target: i686-w64-mingw32 for the
-# shipped 32-bit tool, x86_64-w64-mingw32 for hosts whose Wine can only run 64-bit programs.
+# Cross build for Windows with MinGW-w64: the shipped tool is 32-bit (i686-w64-mingw32). The test
+# drivers that start it are built with the x86-64 compiler (tests/CMakeLists.txt).
 set(CMAKE_SYSTEM_NAME Windows)
 if(NOT MINGW_TRIPLE)
   set(MINGW_TRIPLE i686-w64-mingw32)

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Checks the built tool: a PE of the expected machine, GUI subsystem, importing only system
+# Checks the shipped tool: a 32-bit PE, GUI subsystem, importing only system
 # DLLs, stripped and within its size budget.
 set -euo pipefail
 exe=$1
@@ -11,10 +11,7 @@ headers=$($objdump -p "$exe")
 status=0
 fail() { echo "FAIL: $*"; status=1; }
 
-case $triple in
-  i686-*) grep -q 'file format pei-i386' <<<"$headers" || fail "not a 32-bit PE" ;;
-  x86_64-*) grep -q 'file format pei-x86-64' <<<"$headers" || fail "not a 64-bit PE" ;;
-esac
+grep -q 'file format pei-i386' <<<"$headers" || fail "not a 32-bit PE"
 grep -Eq '^Subsystem[[:space:]]+00000002' <<<"$headers" || fail "not a GUI-subsystem program"
 imports=$(grep 'DLL Name:' <<<"$headers" | awk '{print toupper($3)}' | sort)
 for dll in $imports; do
@@ -30,10 +27,7 @@ expect() { grep -qF -- "$1" <<<"$resources" || fail "resources lack: $1"; }
 expect '<requestedExecutionLevel level="requireAdministrator" uiAccess="false"/>'
 expect '>ja-JP</activeCodePage>'
 expect '<supportedOS Id="{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"/>'
-case $triple in
-  i686-*) expect 'processorArchitecture="x86"' ;;
-  x86_64-*) expect 'processorArchitecture="amd64"' ;;
-esac
+expect 'processorArchitecture="x86"'
 expect 'version FileDescription=拡張辞書セットアップ'
 expect 'version ProductName=拡張辞書セットアップ'
 expect "version FileVersion=$version"

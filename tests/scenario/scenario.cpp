@@ -209,6 +209,9 @@ bool Parse(const std::string& utf8_text, const std::string& name, World& world, 
       s.has_tail = line.size() > 7;
       if (!Decode(rest, world, &s.tail, &problem))
         return fail(problem);
+    } else if (command == "key64" && !expecting) {
+      s.keys_64bit.push_back(RegKey{text, {}});
+      key = &s.keys_64bit.back();
     } else if (command == "key") {
       std::vector<RegKey>& keys = expecting ? s.expected_keys : s.keys;
       keys.push_back(RegKey{text, {}});
@@ -220,6 +223,9 @@ bool Parse(const std::string& utf8_text, const std::string& name, World& world, 
                            command == "profile" || expecting});
       if (command == "profile" || expecting)
         file = &files.back();
+    } else if (command == "installed" && !expecting) {
+      s.files.push_back(File{text, "dictionary file", false, false});
+      s.files.back().brought_by_run = true;
     } else if (command == "readonly" && !expecting) {
       bool found = false;
       for (File& f : s.files) {
@@ -294,8 +300,15 @@ std::vector<std::string> Check(const Scenario& s, World& world, World::RunResult
     for (const RegValue& value : key.values)
       world.SetValue(key.path, value);
   }
-  for (const File& file : s.files)
-    world.WriteFile(file);
+  for (const RegKey& key : s.keys_64bit) {
+    world.CreateKey(key.path, View::k64Bit);
+    for (const RegValue& value : key.values)
+      world.SetValue(key.path, value, View::k64Bit);
+  }
+  for (const File& file : s.files) {
+    if (!file.brought_by_run)
+      world.WriteFile(file);
+  }
 
   World::RunResult result = world.Run(s.tail, s.has_tail);
   if (observed)
@@ -387,6 +400,26 @@ std::vector<std::string> Check(const Scenario& s, World& world, World::RunResult
       if (!known)
         problems.push_back(Printable(path) + " has unexpected " + Printable(a.name));
     }
+  }
+
+  // Keys of the 64-bit view are out of the tool's sight: each keeps exactly its values.
+  for (const RegKey& key : s.keys_64bit) {
+    if (!world.KeyExists(key.path, View::k64Bit)) {
+      problems.push_back("64-bit view key missing: " + Printable(key.path));
+      continue;
+    }
+    std::vector<RegValue> actual = world.Values(key.path, View::k64Bit);
+    bool same = actual.size() == key.values.size();
+    for (size_t i = 0; same && i < actual.size(); ++i) {
+      const RegValue* want = nullptr;
+      for (const RegValue& v : key.values) {
+        if (Fold(v.name) == Fold(actual[i].name))
+          want = &v;
+      }
+      same = want && want->type == actual[i].type && want->data == actual[i].data;
+    }
+    if (!same)
+      problems.push_back("64-bit view key changed: " + Printable(key.path));
   }
 
   // Files: removed where expected, every other one kept with its bytes or the expected ones.

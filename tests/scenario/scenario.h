@@ -25,12 +25,19 @@ struct RegKey {
   std::vector<RegValue> values;
 };
 
+// Which registry view a key lives in. The tool is a 32-bit program: on 64-bit Windows it sees
+// the 32-bit view, where HKLM\Software is redirected (to HKLM\Software\Wow6432Node) while
+// HKCU\Software and HKU\.DEFAULT\Software are shared by both views. Scenario keys are in the
+// view the tool sees unless a scenario says otherwise.
+enum class View { kTool, k64Bit };
+
 struct File {
   std::string path;
   std::string bytes;
   bool is_folder;
   bool is_profile;  // written as content lines: compared by content where the host rewrites
   bool read_only = false;
+  bool brought_by_run = false;  // put in place by the run itself (an installer), not beforehand
 };
 
 struct Warning {
@@ -42,6 +49,7 @@ struct Scenario {
   std::string tail;
   bool has_tail = true;
   std::vector<RegKey> keys;           // before the run
+  std::vector<RegKey> keys_64bit;     // before the run, in the 64-bit view only; kept as they are
   std::vector<File> files;            // before the run
   std::vector<RegKey> expected_keys;  // values that are new or changed after the run
   std::vector<std::string> absent_keys;
@@ -57,8 +65,8 @@ class World {
   virtual std::string WindowsDir() = 0;  // without a trailing backslash
   virtual std::string AppData() = 0;
   virtual void Reset(const Scenario& s) = 0;
-  virtual void CreateKey(const std::string& path) = 0;
-  virtual void SetValue(const std::string& key, const RegValue& value) = 0;
+  virtual void CreateKey(const std::string& path, View view = View::kTool) = 0;
+  virtual void SetValue(const std::string& key, const RegValue& value, View view = View::kTool) = 0;
   virtual void WriteFile(const File& file) = 0;
   struct Shown {
     bool has_owner;
@@ -73,8 +81,8 @@ class World {
     std::string problem;  // why the run could not be observed, if it could not
   };
   virtual RunResult Run(const std::string& tail, bool has_tail) = 0;
-  virtual bool KeyExists(const std::string& path) = 0;
-  virtual std::vector<RegValue> Values(const std::string& path) = 0;
+  virtual bool KeyExists(const std::string& path, View view = View::kTool) = 0;
+  virtual std::vector<RegValue> Values(const std::string& path, View view = View::kTool) = 0;
   virtual bool ReadFile(const std::string& path, std::string* bytes) = 0;
   virtual bool Exists(const std::string& path) = 0;
   // Wine rewrites a whole profile file whenever it writes one entry (blank lines dropped, blanks

@@ -14,16 +14,25 @@ std::string SimWorld::AppData() {
 
 void SimWorld::Reset(const Scenario&) {
   simrun::FreshHost();
+  keys_64bit_.clear();
   sim::SetWindowsDirectory(WindowsDir());
   sim::SetAppDataFolder(AppData());
 }
 
-void SimWorld::CreateKey(const std::string& path) {
-  sim::CreateKey(path);
+void SimWorld::CreateKey(const std::string& path, View view) {
+  if (view == View::k64Bit) {
+    keys_64bit_[path];
+  } else {
+    sim::CreateKey(path);
+  }
 }
 
-void SimWorld::SetValue(const std::string& key, const RegValue& value) {
-  sim::SetValue(key, value.name, value.type, value.data);
+void SimWorld::SetValue(const std::string& key, const RegValue& value, View view) {
+  if (view == View::k64Bit) {
+    keys_64bit_[key].push_back(value);
+  } else {
+    sim::SetValue(key, value.name, value.type, value.data);
+  }
 }
 
 void SimWorld::WriteFile(const File& file) {
@@ -51,11 +60,13 @@ World::RunResult SimWorld::Run(const std::string& tail, bool has_tail) {
   return result;
 }
 
-bool SimWorld::KeyExists(const std::string& path) {
-  return sim::KeyExists(path);
+bool SimWorld::KeyExists(const std::string& path, View view) {
+  return view == View::k64Bit ? keys_64bit_.count(path) > 0 : sim::KeyExists(path);
 }
 
-std::vector<RegValue> SimWorld::Values(const std::string& path) {
+std::vector<RegValue> SimWorld::Values(const std::string& path, View view) {
+  if (view == View::k64Bit)
+    return keys_64bit_.count(path) ? keys_64bit_[path] : std::vector<RegValue>();
   std::vector<RegValue> values;
   for (const sim::Value& v : sim::Values(path))
     values.push_back(RegValue{v.name, v.type, v.data});

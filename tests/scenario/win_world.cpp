@@ -38,20 +38,43 @@ HKEY Root(const std::string& path, std::string* sub_key) {
   return nullptr;
 }
 
-bool CreateOrOpen(const std::string& path, HKEY* key) {
-  std::string sub_key;
-  HKEY root = Root(path, &sub_key);
-  return root && RegCreateKeyExA(root, sub_key.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, key,
-                                 nullptr) == ERROR_SUCCESS;
+// The runner is a 64-bit program and the tool a 32-bit one: every key is reached in the view
+// the tool sees (KEY_WOW64_32KEY), unless a scenario puts it in the 64-bit view.
+REGSAM ViewFlag(View view) {
+  return view == View::k64Bit ? KEY_WOW64_64KEY : KEY_WOW64_32KEY;
 }
 
-void DeleteKeyTree(const std::string& path) {
+bool CreateOrOpen(const std::string& path, View view, HKEY* key) {
   std::string sub_key;
   HKEY root = Root(path, &sub_key);
-  if (root)
-    RegDeleteTreeA(root, sub_key.c_str());
-  if (root)
-    RegDeleteKeyA(root, sub_key.c_str());
+  return root &&
+         RegCreateKeyExA(root, sub_key.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS | ViewFlag(view),
+                         nullptr, key, nullptr) == ERROR_SUCCESS;
+}
+
+bool Open(const std::string& path, View view, HKEY* key) {
+  std::string sub_key;
+  HKEY root = Root(path, &sub_key);
+  return root &&
+         RegOpenKeyExA(root, sub_key.c_str(), 0, KEY_READ | ViewFlag(view), key) == ERROR_SUCCESS;
+}
+
+void DeleteKeyTree(const std::string& path, View view) {
+  std::string sub_key;
+  HKEY root = Root(path, &sub_key);
+  HKEY key;
+  if (!root || RegOpenKeyExA(root, sub_key.c_str(), 0, KEY_ALL_ACCESS | ViewFlag(view), &key) !=
+                   ERROR_SUCCESS) {
+    return;
+  }
+  RegDeleteTreeA(key, nullptr);
+  RegCloseKey(key);
+  RegDeleteKeyExA(root, sub_key.c_str(), ViewFlag(view), 0);
+}
+
+void DeleteKeyTreeInBothViews(const std::string& path) {
+  DeleteKeyTree(path, View::kTool);
+  DeleteKeyTree(path, View::k64Bit);
 }
 
 void MakeParents(const std::string& path) {
@@ -82,8 +105,9 @@ BOOL CALLBACK FindBox(HWND window, LPARAM param) {
   GetWindowThreadProcessId(window, &owner_process);
   char window_class[64] = "";
   GetClassNameA(window, window_class, sizeof window_class);
-  if (owner_process == search->process_id && IsWindowVisible(window) &&
-      lstrcmpA(window_class, "#32770") == 0) {
+  const bool ours = search->process_id != 0 ? owner_process == search->process_id
+                                            : owner_process != GetCurrentProcessId();
+  if (ours && IsWindowVisible(window) && lstrcmpA(window_class, "#32770") == 0) {
     search->box = window;
     return FALSE;
   }
@@ -124,7 +148,8 @@ BOOL CALLBACK ReadControl(HWND control, LPARAM param) {
 }
 
 // Owner and style of each MessageBoxA call in a relay trace, in call order.
-// Lines of the tool's main thread start with its id in hex, "01b8:Call user32.MessageBoxA(".
+// Lines of the tool's main thread start with its id in hex, "01b8:Call user32.MessageBoxA(";
+// thread 0 takes the calls of every thread (the tool started by an installer: its id is unknown).
 void ReadRelayTrace(const std::string& path, DWORD thread, std::vector<World::Shown>* shown,
                     std::string* problem) {
   if (path.empty()) {
@@ -143,16 +168,30 @@ void ReadRelayTrace(const std::string& path, DWORD thread, std::vector<World::Sh
   std::string line;
   size_t index = 0;
   size_t failures = 0;
+  if (thread == 0) {
+    // Every line begins with a four-digit thread id and a colon.
+    for (char* p : {prefix, returned})
+      memcpy(p, "????", 4);
+  }
+  auto starts_with = [&](const std::string& line, const char* start, size_t length) {
+    if (line.size() < length)
+      return false;
+    for (size_t i = 0; i < length; ++i) {
+      if (start[i] != '?' && start[i] != line[i])
+        return false;
+    }
+    return true;
+  };
+  const size_t prefix_length = strlen(prefix);
   while (std::getline(in, line)) {
-    if (line.compare(0, returned_length, returned) == 0) {
+    if (starts_with(line, returned, returned_length)) {
       const std::string value = line.substr(returned_length, 8);
       if (value == "00000000" || value == "ffffffff")
         ++failures;
     }
-    size_t call = line.find(prefix);
-    if (call != 0)
+    if (!starts_with(line, prefix, prefix_length))
       continue;
-    call = line.find("Call user32.MessageBoxA(");
+    size_t call = line.find("Call user32.MessageBoxA(");
     size_t args = call + 24;
     size_t end = line.rfind(") ret=");
     size_t last_comma = line.rfind(',', end);
@@ -218,7 +257,10 @@ void SaveScreenshot(HWND window, const std::string& path) {
 
 class WinWorld : public World {
  public:
-  explicit WinWorld(const std::string& tool) : tool_(tool) {
+  // With an installer, each run is that installer, silent, into the scenario's folder
+  // ("installer /S /D=<folder>"), and the tool is whatever it starts.
+  WinWorld(const std::string& tool, const std::string& installer)
+      : tool_(tool), installer_(installer) {
     // Only the tool's own MessageBoxA calls are traced.
     HKEY key;
     if (RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Wine\\Debug", 0, nullptr, 0, KEY_ALL_ACCESS,
@@ -247,13 +289,15 @@ class WinWorld : public World {
 
   void Reset(const Scenario& s) override {
     for (const char* key : kToolKeys)
-      DeleteKeyTree(key);
+      DeleteKeyTreeInBothViews(key);
     for (const RegKey& key : s.keys)
-      DeleteKeyTree(key.path);
+      DeleteKeyTreeInBothViews(key.path);
+    for (const RegKey& key : s.keys_64bit)
+      DeleteKeyTreeInBothViews(key.path);
     for (const RegKey& key : s.expected_keys)
-      DeleteKeyTree(key.path);
+      DeleteKeyTreeInBothViews(key.path);
     for (const std::string& key : s.absent_keys)
-      DeleteKeyTree(key);
+      DeleteKeyTreeInBothViews(key);
     // The profiles the tool may edit, and the dictionaries in every folder the scenario uses.
     const std::string appdata = AppData() + "\\Justsystem\\Atok14\\";
     for (const std::string& profile :
@@ -283,15 +327,15 @@ class WinWorld : public World {
       RemovePath(f);
   }
 
-  void CreateKey(const std::string& path) override {
+  void CreateKey(const std::string& path, View view) override {
     HKEY key;
-    if (CreateOrOpen(path, &key))
+    if (CreateOrOpen(path, view, &key))
       RegCloseKey(key);
   }
 
-  void SetValue(const std::string& path, const RegValue& value) override {
+  void SetValue(const std::string& path, const RegValue& value, View view) override {
     HKEY key;
-    if (!CreateOrOpen(path, &key))
+    if (!CreateOrOpen(path, view, &key))
       return;
     // A non-zero byte after the data, so a string stored without its terminator stays so.
     std::string data = value.data + "X";
@@ -320,6 +364,11 @@ class WinWorld : public World {
   RunResult Run(const std::string& tail, bool has_tail) override {
     RunResult result{false, -1, {}, ""};
     std::string command_line = "\"" + tool_ + "\"" + (has_tail ? " " + tail : "");
+    const std::string exit_code_file = TempFolder() + "dicsetup-exit-code.txt";
+    if (!installer_.empty()) {
+      command_line = "\"" + installer_ + "\" /S /D=" + tail;
+      DeleteFileA(exit_code_file.c_str());
+    }
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
     // Wine writes the relay trace of the tool to the Unix standard error it inherits, which the
@@ -340,7 +389,7 @@ class WinWorld : public World {
     const DWORD deadline = GetTickCount() + seconds * 1000;
     for (;;) {
       DWORD wait = WaitForSingleObject(process.hProcess, 50);
-      BoxSearch search = {process.dwProcessId, nullptr};
+      BoxSearch search = {installer_.empty() ? process.dwProcessId : 0, nullptr};
       EnumWindows(FindBox, reinterpret_cast<LPARAM>(&search));
       if (search.box) {
         Sleep(100);  // let the box finish laying itself out
@@ -381,29 +430,33 @@ class WinWorld : public World {
     CloseHandle(process.hProcess);
     result.finished = true;
     result.exit_code = static_cast<int>(exit_code);
-    ReadRelayTrace(trace_, process.dwThreadId, &result.shown, &result.problem);
+    ReadRelayTrace(trace_, installer_.empty() ? process.dwThreadId : 0, &result.shown,
+                   &result.problem);
+    if (!installer_.empty()) {
+      // The installer records the exit code it saw from the tool.
+      std::string seen;
+      if (!hosttest::ReadFileBytes(exit_code_file, &seen)) {
+        result.problem += "the installer recorded no exit code of the tool; ";
+      } else if (seen != "0") {
+        result.problem += "the installer saw exit code " + seen + " from the tool; ";
+      }
+    }
     return result;
   }
 
-  bool KeyExists(const std::string& path) override {
-    std::string sub_key;
-    HKEY root = Root(path, &sub_key);
+  bool KeyExists(const std::string& path, View view) override {
     HKEY key;
-    if (!root || RegOpenKeyExA(root, sub_key.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) {
+    if (!Open(path, view, &key))
       return false;
-    }
     RegCloseKey(key);
     return true;
   }
 
-  std::vector<RegValue> Values(const std::string& path) override {
+  std::vector<RegValue> Values(const std::string& path, View view) override {
     std::vector<RegValue> values;
-    std::string sub_key;
-    HKEY root = Root(path, &sub_key);
     HKEY key;
-    if (!root || RegOpenKeyExA(root, sub_key.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) {
+    if (!Open(path, view, &key))
       return values;
-    }
     for (DWORD i = 0;; ++i) {
       char name[16384];
       DWORD name_size = sizeof name;
@@ -447,7 +500,14 @@ class WinWorld : public World {
   }
 
  private:
+  static std::string TempFolder() {
+    char buffer[MAX_PATH] = "";
+    GetTempPathA(MAX_PATH, buffer);
+    return buffer;
+  }
+
   std::string tool_;
+  std::string installer_;
   std::string trace_;
   std::string shots_;
 };
@@ -516,7 +576,8 @@ std::vector<std::string> SplitLines(const std::string& bytes) {
 
 // Runs one scenario and tells what the run did: values written, files removed, profile lines
 // changed, warnings shown; then whether the scenario's expectations hold.
-int Show(scenario::WinWorld& world, const std::string& path, const std::string& shots) {
+int Show(scenario::WinWorld& win_world, const std::string& path, const std::string& shots) {
+  scenario::World& world = win_world;
   std::ifstream in(path, std::ios::binary);
   std::stringstream text;
   text << in.rdbuf();
@@ -551,7 +612,7 @@ int Show(scenario::WinWorld& world, const std::string& path, const std::string& 
   }
 
   if (!shots.empty())
-    world.SaveScreenshotsTo(shots);
+    win_world.SaveScreenshotsTo(shots);
   printf("command line: \"dicsetup.exe\"%s%s\n", s.has_tail ? " " : "", s.tail.c_str());
   scenario::World::RunResult observed;
   std::vector<std::string> problems = scenario::Check(s, world, &observed);
@@ -629,9 +690,16 @@ int main(int argc, char** argv) {
     --argc;
     ++argv;
   }
+  std::string installer;
+  if (!show && argc >= 3 && std::string(argv[1]) == "--installer") {
+    installer = WindowsPath(argv[2]);
+    argc -= 2;
+    argv += 2;
+  }
   if (argc != 3 && !(show && argc == 4)) {
     printf(
         "usage: scenario_runner <dicsetup.exe> <scenario folder>\n"
+        "       scenario_runner --installer <installer.exe> <dicsetup.exe> <scenario folder>\n"
         "       scenario_runner --show <dicsetup.exe> <scenario file> [screenshot folder]\n");
     return 2;
   }
@@ -641,7 +709,7 @@ int main(int argc, char** argv) {
   }
   const std::string tool = WindowsPath(argv[1]);
   const std::string folder = WindowsPath(argv[2]);
-  scenario::WinWorld world(tool);
+  scenario::WinWorld world(tool, installer);
   if (show)
     return Show(world, folder, argc == 4 ? WindowsPath(argv[3]) : "");
   std::vector<std::string> names;
