@@ -79,8 +79,20 @@ bool AddToImeDictionaryList(HKEY key, const char* dictionary_file, const char* v
       chosen = slot;
       break;
     }
-    // An entry that cannot be read (larger than the buffer, or refused) belongs to someone else:
-    // it is never overwritten, and as its flag is unknown it is not counted.
+    // An entry too large for the read belongs to someone else, unless read whole it names the
+    // dictionary: then it is the tool's own from an earlier run in a deep folder, rewritten in
+    // place like any earlier entry. Another program's is never overwritten, and as its flag is
+    // unknown it is not counted; so is an entry the host refuses to read.
+    if (rc == ERROR_MORE_DATA) {
+      DWORD whole_size = 0;
+      const char* whole = ReadWholeEntry(key, slot.c_str(), size, &type, &whole_size);
+      if (whole != nullptr && type == REG_SZ &&
+          cp932::FindInText(whole, TextLength(whole, whole_size), dictionary_file) >= 0) {
+        chosen = slot;
+        break;
+      }
+      continue;
+    }
     if (rc != ERROR_SUCCESS || type != REG_SZ)
       continue;
     size_t length = TextLength(entry, size < kEntryBufferSize ? size : kEntryBufferSize);

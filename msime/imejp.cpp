@@ -48,6 +48,20 @@ LONG ReadSlot(HKEY key, int i, SlotName* slot, char* entry, DWORD* size) {
                           size);
 }
 
+// Whether a NonManage entry too large for the read, read whole, names the dictionary: then it is
+// the tool's own from an earlier run in a deep folder; otherwise another program's.
+bool IsOwnNonManageEntryReadWhole(HKEY key, const SlotName& slot, DWORD reported_size,
+                                  const char* dictionary_file) {
+  DWORD type;
+  DWORD size = 0;
+  const char* whole = ReadWholeEntry(key, slot.c_str(), reported_size, &type, &size);
+  if (whole == nullptr || size <= kNonManagePathOffset)
+    return false;
+  const char* path = whole + kNonManagePathOffset;
+  return cp932::FindBytes(path, TextLength(path, size - kNonManagePathOffset), dictionary_file) >=
+         0;
+}
+
 // Scans the dictionary list for the slot to write, counting the active entries it examines.
 // Entries that cannot be read are another program's: never chosen, not counted.
 bool ChooseListSlot(HKEY key, const char* dictionary_file, SlotName* slot, int* active) {
@@ -57,6 +71,19 @@ bool ChooseListSlot(HKEY key, const char* dictionary_file, SlotName* slot, int* 
     LONG rc = ReadSlot(key, i, slot, entry, &size);
     if (rc == ERROR_FILE_NOT_FOUND)
       return true;
+    if (rc == ERROR_MORE_DATA) {
+      // Another program's, unless read whole it names the dictionary: the tool's own entry from
+      // an earlier run in a deep folder, which counts as it does when it fits the read.
+      DWORD type;
+      DWORD whole_size = 0;
+      const char* whole = ReadWholeEntry(key, slot->c_str(), size, &type, &whole_size);
+      size_t length = whole ? TextLength(whole, whole_size) : 0;
+      if (length == 0 || cp932::FindInText(whole, length, dictionary_file) < 0)
+        continue;
+      if (whole[length - 1] == '1')
+        ++*active;
+      return true;
+    }
     if (rc != ERROR_SUCCESS)
       continue;
     size_t length = TextLength(entry, size < kListReadSize ? size : kListReadSize);
@@ -74,6 +101,8 @@ bool ChooseNonManageSlot(HKEY key, const char* dictionary_file, SlotName* slot) 
     DWORD size = kNonManageReadSize;
     LONG rc = ReadSlot(key, i, slot, entry, &size);
     if (rc == ERROR_FILE_NOT_FOUND)
+      return true;
+    if (rc == ERROR_MORE_DATA && IsOwnNonManageEntryReadWhole(key, *slot, size, dictionary_file))
       return true;
     // Unreadable, or too short to hold a path: someone else's entry.
     if (rc != ERROR_SUCCESS || size <= kNonManagePathOffset)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "host/host.h"
+#include "setup/setup.h"
 
 void SetupIme97();
 void SetupIme98();
@@ -20,3 +21,15 @@ bool AddToImeDictionaryList(HKEY key, const char* dictionary_file, const char* v
 // warning when more than six dictionaries are active.
 void RegisterImeJpDictionary(const char* dictionary_file, const char* dictionary_list_key,
                              const char* warning);
+
+// The longest entry the tool writes into any of these lists: "<InstallDir><file>,1" and its
+// terminator, or the NonManage entry's four bytes, path and terminator.
+constexpr DWORD kLongestOwnEntry = static_cast<DWORD>(kPathCapacity + 5);
+
+// An entry that did not fit the read its list prescribes, read again whole at the size the host
+// reported, to tell whether it is the tool's own entry of an earlier run (a deep install folder
+// makes that longer than the read). Returns the data (valid until the next call) with its type
+// and size, or nullptr when the entry is larger than anything the tool writes, and so another
+// program's, or cannot be read.
+const char* ReadWholeEntry(HKEY key, const char* slot, DWORD reported_size, DWORD* type,
+                           DWORD* size);

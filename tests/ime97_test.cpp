@@ -164,11 +164,23 @@ INSTANTIATE_TEST_SUITE_P(
                  "DIC1",
                  false},
         ListCase{"MatchIsCaseSensitive", {Sz("DIC0", "D:\\vezdim97.dic,0")}, "DIC1", false},
-        // An entry too large to read is another program's: never overwritten, not counted.
+        // An entry too large to read is another program's: never overwritten, not counted...
         ListCase{"EntryLargerThanTheBufferIsKept",
-                 {Sz("DIC0", "C:\\" + std::string(300, 'x') + "VezDim97.dic,1"),
+                 {Sz("DIC0", "C:\\" + std::string(300, 'x') + "other.dic,1"),
                   Sz("DIC1", "C:\\A\\a.dic,1")},
                  "DIC2",
+                 false},
+        // ...unless, read whole, it names the dictionary: the tool's own from a deep folder.
+        ListCase{"OwnEntryLargerThanTheBufferIsRewritten",
+                 {Sz("DIC0", "C:\\A\\a.dic,1"),
+                  Sz("DIC1", "C:\\" + std::string(300, 'x') + "VezDim97.dic,1"),
+                  Sz("DIC2", "C:\\B\\b.dic,1")},
+                 "DIC1",
+                 false},
+        // Larger than anything the tool writes, it cannot be the tool's own.
+        ListCase{"EntryLargerThanAnyOwnEntryIsKept",
+                 {Sz("DIC0", "C:\\" + std::string(40000, 'x') + "VezDim97.dic,1")},
+                 "DIC1",
                  false},
         ListCase{"EntryOf260BytesIsRead",
                  {Sz("DIC0", "C:\\" + std::string(259 - 3 - 14, 'x') + "VezDim97.dic,0")},

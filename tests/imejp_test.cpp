@@ -187,14 +187,35 @@ TEST(ImeJpNonManage, EntriesMatchByThePathFromOffsetFour) {
 }
 
 // What this tool chose where the procedure leaves a choice.
-TEST(ImeJpChoices, EntryTooLargeToReadIsNeverChosenOrCounted) {
+// An entry too large to read is another program's, never chosen or counted, unless read whole
+// it names the dictionary: then it is the tool's own entry from a deep folder, rewritten in place.
+TEST(ImeJpChoices, EntryTooLargeToReadIsAnotherProgramsUnlessItNamesTheDictionary) {
   Seed2000({});
-  Bin(kList2000, "DIC0", Z("C:\\" + std::string(1100, 'x') + "VezDim20.dic,1"));
-  Bin(kNonManage, "DIC0", NonManageEntry("C:\\" + std::string(1100, 'y') + "VezDim20.dic"));
+  const std::string foreign_list = Z("C:\\" + std::string(1100, 'x') + "other.dic,1");
+  const std::string foreign_nonmanage = NonManageEntry("C:\\" + std::string(1100, 'y') + "o.dic");
+  Bin(kList2000, "DIC0", foreign_list);
+  Bin(kList2000, "DIC1", Z("C:\\" + std::string(1100, 'x') + "VezDim20.dic,1"));
+  Bin(kNonManage, "DIC0", foreign_nonmanage);
+  Bin(kNonManage, "DIC1", NonManageEntry("C:\\" + std::string(1100, 'y') + "VezDim20.dic"));
   Outcome o = Run2000();
   EXPECT_EQ("DIC1", o.list_slot);
   EXPECT_EQ("DIC1", o.nonmanage_slot);
-  EXPECT_EQ(3u + 1100 + 14 + 1, simrun::ValueBytes(kList2000, "DIC0").size());
+  EXPECT_EQ(foreign_list, simrun::ValueBytes(kList2000, "DIC0"));
+  EXPECT_EQ(foreign_nonmanage, simrun::ValueBytes(kNonManage, "DIC0"));
+  EXPECT_EQ(2, o.list_values);
+  EXPECT_FALSE(o.warned);
+}
+
+// The own entry read whole counts when active, as it does when it fits the read: with five
+// active entries before it the count is 1 + 5 + 1 = 7, and the warning is shown.
+TEST(ImeJpChoices, OwnEntryReadWholeCountsWhenActive) {
+  Seed2000({});
+  for (int i = 0; i < 5; ++i)
+    Bin(kList2000, "DIC" + std::to_string(i), Z("C:\\A\\" + std::to_string(i) + ".dic,1"));
+  Bin(kList2000, "DIC5", Z("C:\\" + std::string(1100, 'x') + "VezDim20.dic,1"));
+  Outcome o = Run2000();
+  EXPECT_EQ("DIC5", o.list_slot);
+  EXPECT_TRUE(o.warned);
 }
 
 TEST(ImeJpChoices, NinetyNineForeignEntriesMeanNoWriteAndRemoval) {
