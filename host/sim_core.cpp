@@ -83,6 +83,11 @@ size_t FaultsFired() {
   return TheWorld().faults_fired;
 }
 
+void ClearFaults() {
+  TheWorld().faults.clear();
+  TheWorld().persistent_ops.clear();
+}
+
 size_t CallCount(Op op) {
   size_t n = 0;
   for (const Call& call : TheWorld().journal)

@@ -98,6 +98,8 @@ void FailOperation(Op op, const std::string& target_contains = "", DWORD error =
 // the same operation fails too.
 void FailCall(size_t index, bool persistent = false, DWORD error = 0);
 size_t FaultsFired();
+// Disarms every fault, so a later run of the tool meets a host that fails nothing.
+void ClearFaults();
 
 // Internal to the simulated host: records a call and says whether it must fail (and how).
 bool Enter(Op op, const std::string& target, DWORD* error);

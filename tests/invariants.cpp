@@ -288,4 +288,34 @@ std::vector<std::string> Check(const Snapshot& before, const Snapshot& after,
   return problems;
 }
 
+std::vector<std::string> Differences(const Snapshot& before, const Snapshot& after) {
+  std::vector<std::string> differences;
+  if (before.keys != after.keys)
+    differences.push_back("the set of registry keys changed");
+  for (const auto& item : after.values) {
+    auto old = before.values.find(item.first);
+    bool same = old != before.values.end() && old->second.size() == item.second.size();
+    for (size_t i = 0; same && i < item.second.size(); ++i) {
+      const sim::Value& a = old->second[i];
+      const sim::Value& b = item.second[i];
+      same = a.name == b.name && a.type == b.type && a.data == b.data;
+    }
+    if (!same)
+      differences.push_back("values of " + item.first + " changed");
+  }
+  for (const auto& item : before.files) {
+    auto now = after.files.find(item.first);
+    if (now == after.files.end()) {
+      differences.push_back("file gone: " + item.first);
+    } else if (now->second != item.second) {
+      differences.push_back("file changed: " + item.first);
+    }
+  }
+  for (const auto& item : after.files) {
+    if (before.files.count(item.first) == 0)
+      differences.push_back("file appeared: " + item.first);
+  }
+  return differences;
+}
+
 }  // namespace invariants

@@ -24,4 +24,8 @@ Snapshot Take();
 std::vector<std::string> Check(const Snapshot& before, const Snapshot& after,
                                const std::string& install_dir);
 
+// Every way `after` differs from `before`: keys, values (name, type, bytes) and files (bytes).
+// Empty when the state is the same.
+std::vector<std::string> Differences(const Snapshot& before, const Snapshot& after);
+
 }  // namespace invariants

@@ -150,9 +150,44 @@ class Generator {
         return "C:\\" + Bytes(static_cast<size_t>(Below(40)));
       case 6:
         return "C:\\" + std::string(static_cast<size_t>(200 + Below(32 * 1024)), 'd');
+      case 7:
+        return DeepFolder();
+      case 8:
+        return DeepFolder(true);
       default:
         return "C:\\Dic";
     }
+  }
+
+  // A folder as deep as Windows lets a dictionary path be, in names of double-byte characters
+  // (trail bytes 0x5C among them) and blanks: with its backslash 243 to 247 bytes, so that the
+  // tool's IME 97/98 entry ("<folder><file>,1" and its terminator) is 258 to 262 bytes, around the
+  // 260-byte read, and the dictionary's path at most 259 bytes. With `wide`, as many characters,
+  // all double-byte: the path is then about 500 bytes but still within Windows' 259 characters.
+  std::string DeepFolder(bool wide = false) {
+    const size_t install_dir = static_cast<size_t>(243 + Below(5));
+    static const std::vector<std::string> pieces = {"ソ", "フ", "ト", "表",  "能",
+                                                    "十", "辞", " ",  "Vez", "ｱ"};
+    std::string folder = "C:\\";
+    size_t characters = 3;
+    size_t part = 0;
+    auto size = [&] { return wide ? characters : folder.size(); };
+    while (size() + 1 < install_dir) {
+      if (part >= 40 && size() + 3 < install_dir) {
+        folder += '\\';
+        ++characters;
+        part = 0;
+        continue;
+      }
+      std::string piece =
+          wide ? Pick(std::vector<std::string>{"ソ", "表", "辞", "十"}) : Pick(pieces);
+      if (!wide && folder.size() + piece.size() + 1 > install_dir)
+        piece = "a";
+      folder += piece;
+      part += piece.size();
+      characters += wide ? 1 : piece.size();
+    }
+    return folder;
   }
 
  private:
@@ -169,7 +204,7 @@ std::string SeedRandomMachine(uint32_t seed) {
   if (g.Chance(10))
     sim::SetAppDataFolder("");
   std::string dir = tail;
-  if (!dir.empty() && dir.size() < 300 && dir.find('"') == std::string::npos) {
+  if (!dir.empty() && dir.size() < 600 && dir.find('"') == std::string::npos) {
     std::string folder = dir;
     while (!folder.empty() && (folder.back() == ' '))
       folder.pop_back();
@@ -240,6 +275,8 @@ struct Tally {
   unsigned removals = 0;
   unsigned warnings = 0;
   unsigned faults = 0;
+  unsigned second_runs = 0;
+  unsigned deep_folders = 0;
 };
 Tally tally;
 
@@ -253,9 +290,20 @@ void RunSeed(uint32_t seed) {
   tally.removals += sim::CallCount(sim::Op::DeleteFileA);
   tally.warnings += static_cast<unsigned>(sim::Messages().size());
   tally.faults += static_cast<unsigned>(sim::FaultsFired());
-  for (const std::string& problem : invariants::Check(before, invariants::Take(), install_dir)) {
+  const invariants::Snapshot after = invariants::Take();
+  for (const std::string& problem : invariants::Check(before, after, install_dir))
     ADD_FAILURE() << "seed " << seed << ": " << problem;
-  }
+  tally.deep_folders += install_dir.size() >= 243 && install_dir.size() < 600;
+
+  // A second run on what the first left, with nothing failing, changes nothing: installers run
+  // their helpers again (repair, reinstall, upgrade).
+  if (sim::FaultsFired() != 0)
+    return;
+  sim::ClearFaults();
+  ASSERT_EQ(0, simrun::RunToolWithCommandLine("dicsetup.exe " + tail)) << "seed " << seed;
+  for (const std::string& difference : invariants::Differences(after, invariants::Take()))
+    ADD_FAILURE() << "seed " << seed << ", second run: " << difference;
+  ++tally.second_runs;
 }
 
 // Seeds that once found a fault, kept so it stays fixed. 2408: a folder named with an empty
@@ -278,8 +326,9 @@ TEST(RandomRuns, FixedSeeds) {
   }
   printf(
       "randomized runs: %u seeds run (from 1000): %u writes, %u removals, %u warnings, "
-      "%u injected failures\n",
-      done + (HasFailure() ? 1 : 0), tally.writes, tally.removals, tally.warnings, tally.faults);
+      "%u injected failures, %u deep folders; %u second runs, each changed nothing\n",
+      done + (HasFailure() ? 1 : 0), tally.writes, tally.removals, tally.warnings, tally.faults,
+      tally.deep_folders, tally.second_runs);
 }
 
 }  // namespace
