@@ -292,7 +292,76 @@ std::string CanonicalProfile(const std::string& bytes) {
   return out;
 }
 
+namespace {
+
+// What a run may change of the state a scenario names: its keys in both views, its files.
+std::string StateOf(const Scenario& s, World& world) {
+  std::string state;
+  auto add_key = [&](const std::string& path, View view) {
+    state += "key " + path + (world.KeyExists(path, view) ? " present\n" : " absent\n");
+    for (const RegValue& v : world.Values(path, view))
+      state += " " + v.name + " " + std::to_string(v.type) + " " + Printable(v.data) + "\n";
+  };
+  for (const RegKey& key : s.keys)
+    add_key(key.path, View::kTool);
+  for (const RegKey& key : s.expected_keys)
+    add_key(key.path, View::kTool);
+  for (const std::string& key : s.absent_keys)
+    add_key(key, View::kTool);
+  for (const RegKey& key : s.keys_64bit)
+    add_key(key.path, View::k64Bit);
+  auto add_file = [&](const std::string& path) {
+    std::string bytes;
+    state += "file " + path +
+             (world.ReadFile(path, &bytes) ? " " + Printable(bytes)
+              : world.Exists(path)         ? " folder"
+                                           : " absent");
+    state += "\n";
+  };
+  for (const File& f : s.files)
+    add_file(f.path);
+  for (const File& f : s.expected_files)
+    add_file(f.path);
+  for (const std::string& path : s.removed)
+    add_file(path);
+  return state;
+}
+
+std::vector<std::string> CheckFirstRun(const Scenario& s, World& world, World::RunResult* observed);
+
+}  // namespace
+
 std::vector<std::string> Check(const Scenario& s, World& world, World::RunResult* observed) {
+  std::vector<std::string> problems = CheckFirstRun(s, world, observed);
+  if (!problems.empty())
+    return problems;
+  const std::string first = StateOf(s, world);
+  World::RunResult again = world.Run(s.tail, s.has_tail);
+  if (!again.finished) {
+    problems.push_back("the second run did not finish: " + again.problem);
+    return problems;
+  }
+  if (again.exit_code != 0)
+    problems.push_back("second run: exit code " + std::to_string(again.exit_code));
+  const std::string second = StateOf(s, world);
+  if (second != first) {
+    size_t at = 0;
+    while (at < first.size() && at < second.size() && first[at] == second[at])
+      ++at;
+    const size_t line = first.rfind('\n', at) == std::string::npos ? 0 : first.rfind('\n', at) + 1;
+    problems.push_back("the second run changed the state, from: " +
+                       first.substr(line, first.find('\n', at) - line) +
+                       " to: " + second.substr(line, second.find('\n', at) - line));
+  }
+  if (problems.empty())
+    ++world.second_runs;
+  return problems;
+}
+
+namespace {
+
+std::vector<std::string> CheckFirstRun(const Scenario& s, World& world,
+                                       World::RunResult* observed) {
   std::vector<std::string> problems;
   world.Reset(s);
   for (const RegKey& key : s.keys) {
@@ -468,5 +537,7 @@ std::vector<std::string> Check(const Scenario& s, World& world, World::RunResult
   }
   return problems;
 }
+
+}  // namespace
 
 }  // namespace scenario

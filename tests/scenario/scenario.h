@@ -88,6 +88,8 @@ class World {
   // Wine rewrites a whole profile file whenever it writes one entry (blank lines dropped, blanks
   // around names and values removed, CRLF line ends); Windows edits the file in place.
   virtual bool RewritesProfiles() { return false; }
+
+  int second_runs = 0;  // second runs made by Check, each of which changed nothing
 };
 
 // A profile's text in the form Wine writes it.
@@ -97,8 +99,10 @@ std::string CanonicalProfile(const std::string& bytes);
 bool Parse(const std::string& utf8_text, const std::string& name, World& world, Scenario* out,
            std::string* error);
 
-// Sets the scenario up, runs the tool and returns every difference from what must hold.
-// `observed`, when given, receives what the run showed.
+// Sets the scenario up, runs the tool and returns every difference from what must hold. Then
+// runs the tool a second time on what the first run left: that run must change no key, value or
+// file the scenario names (its warnings may repeat where their cause remains).
+// `observed`, when given, receives what the first run showed.
 std::vector<std::string> Check(const Scenario& s, World& world,
                                World::RunResult* observed = nullptr);
 

@@ -742,6 +742,15 @@ int main(int argc, char** argv) {
     fflush(stdout);
     (problems.empty() ? passed : failed)++;
   }
-  printf("%d passed, %d failed\n", passed, failed);
+  char summary[64];
+  snprintf(summary, sizeof summary, "second runs: %d, each changed nothing", world.second_runs);
+  printf("%s\n%d passed, %d failed\n", summary, passed, failed);
+  // A summary for the test script, which shows it whatever the test runner prints.
+  char summary_file[MAX_PATH] = "";
+  if (GetEnvironmentVariableA("DICSETUP_SUMMARY", summary_file, MAX_PATH) > 0) {
+    std::ofstream out(WindowsPath(summary_file), std::ios::app);
+    out << (installer.empty() ? "" : "installer ") << folder << ": " << passed << " passed, "
+        << failed << " failed, " << summary << "\n";
+  }
   return failed == 0 && passed > 0 ? 0 : 1;
 }
