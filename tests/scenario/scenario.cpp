@@ -345,13 +345,22 @@ std::vector<std::string> Check(const Scenario& s, World& world, World::RunResult
     problems.push_back("second run: exit code " + std::to_string(again.exit_code));
   const std::string second = StateOf(s, world);
   if (second != first) {
-    size_t at = 0;
-    while (at < first.size() && at < second.size() && first[at] == second[at])
-      ++at;
-    const size_t line = first.rfind('\n', at) == std::string::npos ? 0 : first.rfind('\n', at) + 1;
-    problems.push_back("the second run changed the state, from: " +
-                       first.substr(line, first.find('\n', at) - line) +
-                       " to: " + second.substr(line, second.find('\n', at) - line));
+    // Name the first line (a key, a value or a file) that differs.
+    auto lines = [](const std::string& text) {
+      std::vector<std::string> out;
+      size_t start = 0;
+      for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+        out.push_back(text.substr(start, end - start));
+      return out;
+    };
+    std::vector<std::string> before = lines(first), after = lines(second);
+    size_t i = 0;
+    while (i < before.size() && i < after.size() && before[i] == after[i])
+      ++i;
+    problems.push_back("the second run changed the state: " +
+                       (i < before.size() ? "\"" + before[i] + "\"" : std::string("nothing")) +
+                       " became " +
+                       (i < after.size() ? "\"" + after[i] + "\"" : std::string("nothing")));
   }
   if (problems.empty())
     ++world.second_runs;
