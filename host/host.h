@@ -6,6 +6,19 @@
 #ifdef _WIN32
 #include <windows.h>
 #include <shlobj.h>
+
+// The exe runs with administrator rights, often from a folder others can write (an installer's
+// temporary folder). So no DLL may come from that folder: the entry point takes it out of the DLL
+// search before anything else, and shell32 and ole32, which serve only the ATOK 14 folder lookup,
+// are not imported but loaded from the system folder when that lookup happens. The logic keeps
+// calling them by their Windows names; if they cannot be loaded, the host cannot name the folder.
+void KeepOwnFolderOutOfDllSearch();
+HRESULT SystemSHGetSpecialFolderLocation(HWND owner, int folder, LPITEMIDLIST* item);
+BOOL SystemSHGetPathFromIDListA(LPCITEMIDLIST item, LPSTR path);
+void SystemCoTaskMemFree(LPVOID memory);
+#define SHGetSpecialFolderLocation SystemSHGetSpecialFolderLocation
+#define SHGetPathFromIDListA SystemSHGetPathFromIDListA
+#define CoTaskMemFree SystemCoTaskMemFree
 #else
 #include "host/sim_api.h"
 #endif

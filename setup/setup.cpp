@@ -61,6 +61,7 @@ const char* CommandLineTail(const char* command_line) {
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR command_line_tail, int) {
 #ifdef _WIN32
+  KeepOwnFolderOutOfDllSearch();
   // The C runtime's own tail is empty when the folder follows a quoted program name with no blank
   // between them; the command line itself is the reliable source.
   command_line_tail = const_cast<LPSTR>(CommandLineTail(GetCommandLineA()));

@@ -16,7 +16,7 @@ grep -Eq '^Subsystem[[:space:]]+00000002' <<<"$headers" || fail "not a GUI-subsy
 imports=$(grep 'DLL Name:' <<<"$headers" | awk '{print toupper($3)}' | sort)
 for dll in $imports; do
   case $dll in
-    KERNEL32.DLL | ADVAPI32.DLL | USER32.DLL | SHELL32.DLL | OLE32.DLL | MSVCRT.DLL) ;;
+    KERNEL32.DLL | ADVAPI32.DLL | USER32.DLL | MSVCRT.DLL) ;;
     *) fail "imports $dll" ;;
   esac
 done

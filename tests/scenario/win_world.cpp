@@ -373,7 +373,11 @@ class WinWorld : public World {
     startup.cb = sizeof startup;
     // Wine writes the relay trace of the tool to the Unix standard error it inherits, which the
     // wine-run wrapper sends to a file and names in DICSETUP_RELAY_LOG.
-    SetEnvironmentVariableA("WINEDEBUG", "-all,+relay");
+    // DICSETUP_TOOL_WINEDEBUG adds channels to the tool's trace (+loaddll, say).
+    char extra[64] = "";
+    GetEnvironmentVariableA("DICSETUP_TOOL_WINEDEBUG", extra, sizeof extra);
+    SetEnvironmentVariableA("WINEDEBUG",
+                            (std::string("-all,+relay") + (extra[0] ? "," : "") + extra).c_str());
     PROCESS_INFORMATION process;
     BOOL started = CreateProcessA(nullptr, &command_line[0], nullptr, nullptr, FALSE, 0, nullptr,
                                   nullptr, &startup, &process);
