@@ -132,7 +132,42 @@ INSTANTIATE_TEST_SUITE_P(
                       "補助辞書３=C:\\C\\c.dic", "補助辞書４=C:\\D\\d.dic"}),
                 {},
                 2},
-        AuxCase{"NoProfileRemovesSilently", {}, {}, 0}),
+        AuxCase{"NoProfileRemovesSilently", {}, {}, 0},
+        // Two slots holding the dictionary: the first is rewritten, the later one stays.
+        AuxCase{
+            "FirstOfTwoSlotsHoldingTheDictionaryWins",
+            Plus(kLearning2, {"[辞書セット２]", "補助辞書１=", "補助辞書２=D:\\A\\VezDat10.dic",
+                              "補助辞書３=D:\\B\\VezDat10.dic"}),
+            Plus(kLearning2, {"[辞書セット２]", "補助辞書１=", "補助辞書２=C:\\Dic\\VezDat10.dic",
+                              "補助辞書３=D:\\B\\VezDat10.dic"}),
+            0},
+        // A value that is just the bare file name holds the dictionary.
+        AuxCase{
+            "BareFileNameAtTheStartOfASlot",
+            Plus(kLearning2, {"[辞書セット２]", "補助辞書１=", "補助辞書２=VezDat10.dic"}),
+            Plus(kLearning2, {"[辞書セット２]", "補助辞書１=", "補助辞書２=C:\\Dic\\VezDat10.dic"}),
+            0},
+        // The set's section may come first in the file.
+        AuxCase{"SetSectionFirstInTheFile",
+                {"[辞書セット２]", "補助辞書１=", "[辞書・学習]", "基本辞書セットNo=2"},
+                {"[辞書セット２]", "補助辞書１=C:\\Dic\\VezDat10.dic", "[辞書・学習]",
+                 "基本辞書セットNo=2"},
+                0},
+        // An empty section name ends the name list: a set section after it is not seen.
+        AuxCase{"EmptySectionNameEndsTheList",
+                Plus(kLearning2, {"[]", "[辞書セット２]", "補助辞書１="}),
+                {},
+                1},
+        // Set number 0 is unusable even with a section for the digit ０; no number means 10,
+        // unusable even with a section for ９.
+        AuxCase{"SetNumberZeroWithASectionForZero",
+                {"[辞書・学習]", "基本辞書セットNo=0", "[辞書セット０]", "補助辞書１="},
+                {},
+                1},
+        AuxCase{"NoSetNumberWithASectionForNine",
+                {"[辞書・学習]", "[辞書セット９]", "補助辞書１="},
+                {},
+                1}),
     [](const ::testing::TestParamInfo<AuxCase>& info) { return std::string(info.param.name); });
 
 TEST(AtokProfile, FolderAtTheProfilePathIsUnusable) {
@@ -158,6 +193,48 @@ TEST(AtokProfile, OnlySectionNamesWithinTheBufferAreSeen) {
     simrun::RunTool("C:\\Dic");
     EXPECT_EQ(padding < 1000, sim::Exists("C:\\Dic\\VezDat10.dic")) << padding;
     EXPECT_EQ(padding < 1000 ? 0u : 1u, sim::Messages().size()) << padding;
+  }
+}
+
+// A name cut by the 1024-byte list is not a name: padding leaves room for only the first bytes
+// of a last section "辞書セット２x", whose cut part is exactly the set's name.
+TEST(AtokProfile, ANameCutByTheBufferDoesNotMatchTheSet) {
+  simrun::FreshHost();
+  simrun::Dictionary("C:\\Dic\\VezDat10.dic");
+  const std::string set = "辞書セット２";  // 12 bytes
+  std::vector<std::string> lines = kLearning2;
+  size_t used = std::string("辞書・学習").size() + 1;
+  // Fill so that the last name starts at 1024 - 2 - 12: its first 12 bytes are in the list.
+  const size_t start = 1024 - 2 - 12;
+  while (used < start) {
+    const size_t remaining = start - used;
+    const std::string name = "S" + std::string((remaining > 30 ? 20 : remaining - 1) - 1, 'p');
+    lines.push_back("[" + name + "]");
+    used += name.size() + 1;
+  }
+  ASSERT_EQ(1024u - 2 - 12, used);
+  lines.push_back("[" + set + "x]");
+  lines.push_back("補助辞書１=");
+  sim::WriteFile(kAtok10Profile, Lines(lines));
+  simrun::RunTool("C:\\Dic");
+  EXPECT_EQ(std::vector<std::string>{EditFailed(kAtok10Profile, "ATOK10")}, simrun::MessageTexts());
+}
+
+// A slot value is read into 1024 bytes: 1023 are seen. A value whose file name ends within them
+// holds the dictionary; one where it ends a byte later is cut, and the next empty slot is taken.
+TEST(AtokProfile, SlotValueSeenUpToItsFirst1023Bytes) {
+  for (size_t length : {1023u, 1024u}) {
+    simrun::FreshHost();
+    simrun::Dictionary("C:\\Dic\\VezDat10.dic");
+    const std::string value = "D:\\" + std::string(length - 3 - 13, 'v') + "\\VezDat10.dic";
+    ASSERT_EQ(length, value.size());
+    sim::WriteFile(
+        kAtok10Profile,
+        Lines(Plus(kLearning2, {"[辞書セット２]", "補助辞書１=" + value, "補助辞書２="})));
+    simrun::RunTool("C:\\Dic");
+    const std::string written =
+        "補助辞書" + std::string(length == 1023 ? "１" : "２") + "=C:\\Dic\\VezDat10.dic";
+    EXPECT_NE(std::string::npos, ReadBack(kAtok10Profile).find(written)) << length;
   }
 }
 
@@ -221,6 +298,59 @@ TEST(Atok12, ActiveStoredAsTextReadsAsItsBytes) {
   EXPECT_EQ(Lines(Plus(kFreeSet1, {"補助辞書１=C:\\Dic\\VezDat12.dic"})),
             ReadBack("D:\\Profiles\\fifty.ini"));
   EXPECT_EQ(Lines(kFreeSet1), ReadBack("D:\\Profiles\\two.ini"));
+}
+
+// "Active" is four little-endian bytes, signed: every byte counts.
+TEST(Atok12, ActiveWithHighBytesNamesItsFileValue) {
+  struct Case {
+    std::string active;
+    const char* file_value;
+  } cases[] = {
+      {std::string("\x00\x01\x00\x00", 4), "File256"},
+      {std::string("\x00\x00\x01\x00", 4), "File65536"},
+      {std::string("\x00\x00\x00\x01", 4), "File16777216"},
+      {std::string("\xFF\xFF\xFF\xFF", 4), "File-1"},
+  };
+  for (const Case& c : cases) {
+    simrun::FreshHost();
+    simrun::Dictionary("C:\\Dic\\VezDat12.dic");
+    sim::SetValue(kAtok12Key, "Active", REG_BINARY, c.active);
+    sim::SetValue(kAtok12Key, c.file_value, REG_SZ, simrun::Sz("D:\\P\\right.ini"));
+    sim::SetValue(kAtok12Key, "File0", REG_SZ, simrun::Sz("D:\\P\\wrong.ini"));
+    sim::SetValue(kAtok12Key, "File1", REG_SZ, simrun::Sz("D:\\P\\wrong.ini"));
+    sim::WriteFile("D:\\P\\right.ini", Lines(kFreeSet1));
+    sim::WriteFile("D:\\P\\wrong.ini", Lines(kFreeSet1));
+    simrun::RunTool("C:\\Dic");
+    EXPECT_EQ(Lines(Plus(kFreeSet1, {"補助辞書１=C:\\Dic\\VezDat12.dic"})),
+              ReadBack("D:\\P\\right.ini"))
+        << c.file_value;
+    EXPECT_EQ(Lines(kFreeSet1), ReadBack("D:\\P\\wrong.ini")) << c.file_value;
+  }
+}
+
+// The "File<n>" value is read with 1024 bytes given: a path of 1023 bytes and its terminator is
+// read and its profile edited; one byte more cannot be read, and the dictionary goes silently.
+TEST(Atok12, ProfilePathOf1024BytesIsReadAndOf1025IsNot) {
+  for (size_t size : {1024u, 1025u}) {
+    simrun::FreshHost();
+    simrun::Dictionary("C:\\Dic\\VezDat12.dic");
+    std::string path = "D:";
+    while (path.size() + 201 < size - 1 - 6)
+      path += "\\" + std::string(200, 'd');
+    path += "\\" + std::string(size - 1 - 6 - path.size() - 1, 'e') + ".ini";
+    path.insert(path.size() - 4, "12");
+    ASSERT_EQ(size, path.size() + 1);
+    sim::SetValue(kAtok12Key, "Active", REG_DWORD, std::string("\x01\0\0\0", 4));
+    sim::SetValue(kAtok12Key, "File1", REG_SZ, simrun::Sz(path));
+    sim::WriteFile(path, Lines(kFreeSet1));
+    simrun::RunTool("C:\\Dic");
+    EXPECT_EQ(size == 1024, sim::Exists("C:\\Dic\\VezDat12.dic")) << size;
+    EXPECT_EQ(size == 1024 ? Lines(Plus(kFreeSet1, {"補助辞書１=C:\\Dic\\VezDat12.dic"}))
+                           : Lines(kFreeSet1),
+              ReadBack(path))
+        << size;
+    EXPECT_TRUE(sim::Messages().empty());
+  }
 }
 
 TEST(Atok12, MissingActiveOrFileValueRemovesSilently) {

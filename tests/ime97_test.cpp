@@ -53,6 +53,18 @@ std::vector<sim::Value> ActiveEntries(int n, int first = 0) {
   return entries;
 }
 
+// The data of a foreign active entry of exactly `size` bytes, its terminator included.
+std::string ForeignEntryOfSize(size_t size) {
+  return Sz("C:\\" + std::string(size - 1 - 3 - 8, 'x') + "\\o.dic,1");
+}
+
+std::vector<sim::Value> BinaryEntries(int n) {
+  std::vector<sim::Value> entries;
+  for (int i = 0; i < n; ++i)
+    entries.push_back({"DIC" + std::to_string(i), REG_BINARY, "C:\\x.dic,1"});
+  return entries;
+}
+
 template <typename... Parts>
 std::vector<sim::Value> Join(Parts... parts) {
   std::vector<sim::Value> all;
@@ -182,6 +194,26 @@ INSTANTIATE_TEST_SUITE_P(
                  {Sz("DIC0", "C:\\" + std::string(40000, 'x') + "VezDim97.dic,1")},
                  "DIC1",
                  false},
+        // The read takes 260 bytes: a foreign active entry of 260 counts, one of 261 does not.
+        ListCase{"ForeignEntryOf260BytesIsCounted",
+                 Join(std::vector<sim::Value>{{"DIC0", REG_SZ, ForeignEntryOfSize(260)}},
+                      ActiveEntries(6, 1)),
+                 nullptr, true},
+        ListCase{"ForeignEntryOf261BytesIsNotCounted",
+                 Join(std::vector<sim::Value>{{"DIC0", REG_SZ, ForeignEntryOfSize(261)}},
+                      ActiveEntries(6, 1)),
+                 "DIC7", false},
+        ListCase{"BareFileNameAtTheStartIsTheOldEntry",
+                 {Sz("DIC0", "C:\\A\\a.dic,1"), Sz("DIC1", "VezDim97.dic,0")},
+                 "DIC1",
+                 false},
+        // A comma first leaves the flag "0": inactive. Vertical tab and form feed are blanks.
+        ListCase{"CommaFirstIsInactive",
+                 Join(ActiveEntries(6), std::vector<sim::Value>{Sz("DIC6", ",0")}), "DIC7", false},
+        ListCase{"VerticalTabAndFormFeedAreBlanks",
+                 Join(ActiveEntries(6), std::vector<sim::Value>{Sz("DIC6", "C:\\X\\x.dic,\v1\f")}),
+                 nullptr, true},
+        ListCase{"OnlyTheLastSlotIsFree", BinaryEntries(254), "DIC254", false},
         ListCase{"EntryOf260BytesIsRead",
                  {Sz("DIC0", "C:\\" + std::string(259 - 3 - 14, 'x') + "VezDim97.dic,0")},
                  "DIC0",

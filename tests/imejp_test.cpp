@@ -323,3 +323,80 @@ TEST(Ime2000, EachHostCallFailingInTurn) {
 }
 
 }  // namespace
+
+namespace {
+
+// A foreign entry of exactly `size` bytes (terminator included) whose text ends in "1", so it
+// counts as active when it is read.
+std::string ActiveListEntryOfSize(size_t size) {
+  return Z("C:\\" + std::string(size - 1 - 3 - 8, 'x') + "\\o.dic,1");
+}
+
+// The size given to the host for a list entry is 1022 bytes: a foreign active entry of 1022
+// counts, one of 1023 cannot be read and does not. With five other active entries, only the
+// readable one brings the count to 7 and the warning.
+TEST(ImeJpBuffers, ListEntryOf1022BytesIsReadAndOf1023IsNot) {
+  for (size_t size : {1022u, 1023u}) {
+    Seed2000({});
+    Bin(kList2000, "DIC0", ActiveListEntryOfSize(size));
+    for (int i = 1; i <= 5; ++i)
+      Bin(kList2000, "DIC" + std::to_string(i), Z("C:\\A\\" + std::to_string(i) + ".dic,1"));
+    Outcome o = Run2000();
+    EXPECT_EQ("DIC6", o.list_slot) << size;
+    EXPECT_EQ(size == 1022, o.warned) << size;
+  }
+}
+
+// A NonManage entry is read with 1026 bytes given. An old entry of the dictionary is rewritten in
+// place whether it fits that read (1026 bytes) or not (1027, read again whole); a foreign one of
+// 1027 bytes stays, and the next slot is taken.
+TEST(ImeJpBuffers, NonManageEntriesAroundTheRead) {
+  for (size_t size : {1026u, 1027u}) {
+    const std::string old_path =
+        "D:\\" + std::string(size - 4 - 1 - 3 - 13, 'y') + "\\VezDim20.dic";
+    ASSERT_EQ(size, NonManageEntry(old_path).size());
+    Seed2000({});
+    Bin(kNonManage, "DIC0", NonManageEntry(old_path));
+    EXPECT_EQ("DIC0", Run2000().nonmanage_slot) << size;
+  }
+  const std::string foreign =
+      NonManageEntry("D:\\" + std::string(1027 - 4 - 1 - 3 - 6, 'y') + "\\o.dic");
+  ASSERT_EQ(1027u, foreign.size());
+  Seed2000({});
+  Bin(kNonManage, "DIC0", foreign);
+  EXPECT_EQ("DIC1", Run2000().nonmanage_slot);
+  EXPECT_EQ(foreign, simrun::ValueBytes(kNonManage, "DIC0"));
+}
+
+// DIC98 is the last slot of both lists, and taken when it is the only free one.
+TEST(ImeJpSlots, TheLastSlotIsTakenWhenItIsTheOnlyFreeOne) {
+  Seed2000({});
+  for (int i = 0; i < 98; ++i) {
+    Bin(kList2000, "DIC" + std::to_string(i), Z("C:\\A\\a.dic,0"));
+    Bin(kNonManage, "DIC" + std::to_string(i), NonManageEntry("C:\\A\\a.dic"));
+  }
+  Outcome o = Run2000();
+  EXPECT_EQ("DIC98", o.list_slot);
+  EXPECT_EQ("DIC98", o.nonmanage_slot);
+}
+
+// An entry that is just the bare file name names the dictionary, in either list.
+TEST(ImeJpSlots, BareFileNameAtTheStartIsTheOldEntry) {
+  Seed2000({"C:\\A\\a.dic,1", "VezDim20.dic,0"});
+  Bin(kNonManage, "DIC0", NonManageEntry("C:\\A\\a.dic"));
+  Bin(kNonManage, "DIC1", NonManageEntry("VezDim20.dic"));
+  Outcome o = Run2000();
+  EXPECT_EQ("DIC1", o.list_slot);
+  EXPECT_EQ("DIC1", o.nonmanage_slot);
+}
+
+// Only the last byte decides: a one-byte text "1" is active. Five of them and the new one make
+// six; a sixth makes seven, and the warning.
+TEST(ImeJpSlots, OneByteEntryOneCountsAsActive) {
+  Seed2000({"1", "1", "1", "1", "1"});
+  EXPECT_FALSE(Run2000().warned);
+  Seed2000({"1", "1", "1", "1", "1", "1"});
+  EXPECT_TRUE(Run2000().warned);
+}
+
+}  // namespace

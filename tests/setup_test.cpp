@@ -42,6 +42,22 @@ TEST(SetupRun, InstallDirIsTheVerbatimTailWithABackslash) {
       {"dicsetup.exe \t\x01 C:\\Dic  ", "C:\\Dic  \\"},
       {"dicsetup.exe C:\\ソ", "C:\\ソ\\"},
       {"dicsetup.exe C:\\ソ\\", "C:\\ソ\\"},
+      // An unquoted name ends only at a byte up to 0x20; 0x21 is part of a name or a folder.
+      {"dicsetup!x.exe C:\\Dic", "C:\\Dic\\"},
+      {"dicsetup.exe !C:\\Dic", "!C:\\Dic\\"},
+      // A trailing 0x5C counts as a backslash only as a character of its own: after a lead byte
+      // (0x81 and 0xE0 to 0xFC) it is a trail byte, after 0x80, 0xA0 or 0xDF it is not.
+      {"dicsetup.exe C:\\\xE0\\", "C:\\\xE0\\\\"},
+      {"dicsetup.exe C:\\\xFC\\", "C:\\\xFC\\\\"},
+      {"dicsetup.exe C:\\\x81\\", "C:\\\x81\\\\"},
+      {"dicsetup.exe C:\\\x9F\\", "C:\\\x9F\\\\"},
+      {"dicsetup.exe C:\\\xDF\\", "C:\\\xDF\\"},
+      {"dicsetup.exe C:\\\x80\\", "C:\\\x80\\"},
+      {"dicsetup.exe C:\\\xA0\\", "C:\\\xA0\\"},
+      {"dicsetup.exe C:\\\xFD\\", "C:\\\xFD\\"},
+      // The first character alone decides.
+      {"dicsetup.exe \\", "\\"},
+      {"dicsetup.exe ソ", "ソ\\"},
   };
   for (const Case& c : cases) {
     FreshHost();
@@ -52,15 +68,21 @@ TEST(SetupRun, InstallDirIsTheVerbatimTailWithABackslash) {
 }
 
 TEST(SetupRun, WindowsDirGetsItsBackslashOrIsALoneOne) {
+  // The buffer takes 260 bytes: a directory of 259 bytes and its terminator fit, one of 260 does
+  // not, and the text stays empty.
+  const std::string longest = "C:\\" + std::string(256, 'w');
+  const std::string too_long = longest + "w";
   struct Case {
-    const char* reported;
+    std::string reported;
     bool fails;
-    const char* windows_dir;
+    std::string windows_dir;
   } cases[] = {
       {"C:\\WINDOWS", false, "C:\\WINDOWS\\"},
       {"C:\\WINDOWS\\", false, "C:\\WINDOWS\\"},
       {"D:\\ソ", false, "D:\\ソ\\"},
       {"C:\\WINDOWS", true, "\\"},
+      {longest, false, longest + "\\"},
+      {too_long, false, "\\"},
   };
   for (const Case& c : cases) {
     FreshHost();
@@ -68,7 +90,7 @@ TEST(SetupRun, WindowsDirGetsItsBackslashOrIsALoneOne) {
     if (c.fails)
       sim::FailOperation(sim::Op::GetWindowsDirectoryA);
     RunTool("C:\\Dic");
-    EXPECT_STREQ(c.windows_dir, WindowsDir.c_str()) << c.reported;
+    EXPECT_EQ(c.windows_dir, WindowsDir.c_str()) << c.reported.size();
   }
 }
 
