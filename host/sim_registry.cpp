@@ -176,14 +176,15 @@ size_t OpenKeyCount() {
 
 using sim::TheWorld;
 
-LONG RegOpenKeyExA(HKEY key, LPCSTR sub_key, DWORD, REGSAM, PHKEY result) {
+LONG RegOpenKeyExA(HKEY key, LPCSTR sub_key, DWORD options, REGSAM, PHKEY result) {
   std::string path;
   sim::RegistryKey* parent = sim::KeyOfHandle(key, &path);
   std::string target = path + (sub_key && *sub_key ? std::string("\\") + sub_key : "");
   DWORD error;
   if (sim::Enter(sim::Op::RegOpenKeyExA, target, &error))
     return static_cast<LONG>(error);
-  if (result == nullptr)
+  // Reserved arguments must be zero: whatever a real host makes of them, the tool passes zero.
+  if (result == nullptr || options != 0)
     return ERROR_INVALID_PARAMETER;
   if (parent == nullptr)
     return ERROR_INVALID_HANDLE;
@@ -196,15 +197,15 @@ LONG RegOpenKeyExA(HKEY key, LPCSTR sub_key, DWORD, REGSAM, PHKEY result) {
   return ERROR_SUCCESS;
 }
 
-LONG RegCreateKeyExA(HKEY key, LPCSTR sub_key, DWORD, LPSTR, DWORD, REGSAM, LPSECURITY_ATTRIBUTES,
-                     PHKEY result, LPDWORD disposition) {
+LONG RegCreateKeyExA(HKEY key, LPCSTR sub_key, DWORD reserved, LPSTR, DWORD, REGSAM,
+                     LPSECURITY_ATTRIBUTES, PHKEY result, LPDWORD disposition) {
   std::string path;
   sim::RegistryKey* parent = sim::KeyOfHandle(key, &path);
   std::string target = path + (sub_key && *sub_key ? std::string("\\") + sub_key : "");
   DWORD error;
   if (sim::Enter(sim::Op::RegCreateKeyExA, target, &error))
     return static_cast<LONG>(error);
-  if (result == nullptr)
+  if (result == nullptr || reserved != 0)
     return ERROR_INVALID_PARAMETER;
   if (parent == nullptr)
     return ERROR_INVALID_HANDLE;
@@ -248,8 +249,11 @@ LONG RegQueryValueExA(HKEY key, LPCSTR value_name, LPDWORD reserved, LPDWORD typ
   }
   DWORD capacity = *data_size;
   *data_size = stored;
-  if (stored > capacity)
-    return ERROR_MORE_DATA;  // the buffer is left as it was
+  if (stored > capacity) {
+    // Windows leaves the buffer's content undefined: junk, so that no caller relies on it.
+    memset(data, 0xCD, capacity);
+    return ERROR_MORE_DATA;
+  }
   memcpy(data, value->data.data(), stored);
   // A string stored without its terminator gets one in the caller's buffer when there is room;
   // it is not counted in the size.
@@ -261,7 +265,7 @@ LONG RegQueryValueExA(HKEY key, LPCSTR value_name, LPDWORD reserved, LPDWORD typ
   return ERROR_SUCCESS;
 }
 
-LONG RegSetValueExA(HKEY key, LPCSTR value_name, DWORD, DWORD type, const BYTE* data,
+LONG RegSetValueExA(HKEY key, LPCSTR value_name, DWORD reserved, DWORD type, const BYTE* data,
                     DWORD data_size) {
   std::string path;
   sim::RegistryKey* owner = sim::KeyOfHandle(key, &path);
@@ -271,7 +275,7 @@ LONG RegSetValueExA(HKEY key, LPCSTR value_name, DWORD, DWORD type, const BYTE* 
   }
   if (owner == nullptr)
     return ERROR_INVALID_HANDLE;
-  if (data == nullptr && data_size > 0)
+  if ((data == nullptr && data_size > 0) || reserved != 0)
     return ERROR_INVALID_PARAMETER;
   std::string bytes(reinterpret_cast<const char*>(data), data ? data_size : 0);
   const std::string name = value_name ? value_name : "";

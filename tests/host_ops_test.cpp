@@ -2,6 +2,8 @@
 // API (under Wine) in the Windows build.
 #include <gtest/gtest.h>
 
+#include <string.h>
+
 #include <string>
 
 #include "tests/host_fixture.h"
@@ -245,6 +247,31 @@ TEST(Files, WindowsDirectory) {
   char small[4] = "xyz";
   EXPECT_EQ(length + 1, GetWindowsDirectoryA(small, 3));
   EXPECT_STREQ("xyz", small);
+}
+
+// ---- Shell folders ----------------------------------------------------------------------------
+
+// The application-data folder: an item, its absolute path without a trailing backslash (a folder
+// that exists), and the item released.
+TEST(ShellFolders, AppDataFolderHasAnAbsolutePath) {
+  LPITEMIDLIST item = nullptr;
+  ASSERT_GE(SHGetSpecialFolderLocation(nullptr, CSIDL_APPDATA, &item), 0);
+  ASSERT_NE(nullptr, item);
+  char path[MAX_PATH + 1];
+  memset(path, 'x', sizeof path);
+  EXPECT_TRUE(SHGetPathFromIDListA(item, path));
+  CoTaskMemFree(item);
+  const std::string text(path, strnlen(path, sizeof path));
+  ASSERT_GT(text.size(), 3u);
+  EXPECT_EQ(':', text[1]);
+  EXPECT_EQ('\\', text[2]);
+  EXPECT_NE('\\', text.back());
+}
+
+// A folder the shell does not know: a negative result.
+TEST(ShellFolders, UnknownFolderIsNegative) {
+  LPITEMIDLIST item = nullptr;
+  EXPECT_LT(SHGetSpecialFolderLocation(nullptr, 0x7FFF, &item), 0);
 }
 
 // ---- Profile files ----------------------------------------------------------------------------

@@ -324,6 +324,9 @@ TEST(RandomRuns, FixedSeeds) {
     if (std::chrono::steady_clock::now() > deadline)
       break;
   }
+  // Every seed asked for runs: a machine too slow for them fails rather than passing with fewer.
+  if (!HasFailure() && done < runs)
+    ADD_FAILURE() << "only " << done << " of " << runs << " seeds ran before the time limit";
   printf(
       "randomized runs: %u seeds run (from 1000): %u writes, %u removals, %u warnings, "
       "%u injected failures, %u deep folders; %u second runs, each changed nothing\n",

@@ -1,0 +1,94 @@
+// Contracts of the simulated host that the host-operation table cannot state, because a real
+// host may behave otherwise: reserved arguments, undefined buffer contents, fault injection.
+#include <gtest/gtest.h>
+
+#include "host/sim_host.h"
+#include "tests/sim_run.h"
+
+namespace {
+
+const char kKey[] = "HKCU\\Software\\SimHostTest";
+
+// An argument Windows documents as reserved (must be zero) fails the call when it is not: the
+// tool keeps that contract, whatever a real host does with it.
+TEST(SimHost, ReservedArgumentsMustBeZero) {
+  simrun::FreshHost();
+  sim::CreateKey(kKey);
+  HKEY key;
+  EXPECT_EQ(ERROR_INVALID_PARAMETER,
+            RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\SimHostTest", 1, KEY_ALL_ACCESS, &key));
+  EXPECT_EQ(ERROR_INVALID_PARAMETER,
+            RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\SimHostTest", 1, nullptr, 0,
+                            KEY_ALL_ACCESS, nullptr, &key, nullptr));
+  ASSERT_EQ(ERROR_SUCCESS,
+            RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\SimHostTest", 0, KEY_ALL_ACCESS, &key));
+  const BYTE data[] = "x";
+  EXPECT_EQ(ERROR_INVALID_PARAMETER, RegSetValueExA(key, "V", 1, REG_SZ, data, 2));
+  DWORD reserved = 0;
+  DWORD size = 2;
+  BYTE buffer[2];
+  EXPECT_EQ(ERROR_INVALID_PARAMETER, RegQueryValueExA(key, "V", &reserved, nullptr, buffer, &size));
+  EXPECT_TRUE(sim::Values(kKey).empty());
+  RegCloseKey(key);
+}
+
+// A value larger than the buffer: the size needed comes back, and the buffer's content is junk
+// (Windows leaves it undefined), so a caller can rely on none of it.
+TEST(SimHost, BufferTooSmallLeavesJunk) {
+  simrun::FreshHost();
+  sim::SetValue(kKey, "V", REG_SZ, simrun::Sz("abcdef"));
+  HKEY key;
+  ASSERT_EQ(ERROR_SUCCESS,
+            RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\SimHostTest", 0, KEY_ALL_ACCESS, &key));
+  char buffer[4] = {0, 0, 0, 0};
+  DWORD size = sizeof buffer;
+  EXPECT_EQ(ERROR_MORE_DATA,
+            RegQueryValueExA(key, "V", nullptr, nullptr, reinterpret_cast<BYTE*>(buffer), &size));
+  EXPECT_EQ(7u, size);
+  EXPECT_EQ(std::string(4, '\xCD'), std::string(buffer, 4));
+  RegCloseKey(key);
+}
+
+// A call failing at its place in the run; with `persistent`, every later call of the same
+// operation fails too, and no other. The counters say exactly how many faults fired.
+TEST(SimHost, FaultsFireWhereAskedAndAreCounted) {
+  simrun::FreshHost();
+  sim::MakeDirectory("C:\\Dir");
+  sim::FailCall(2, false);
+  EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesA("C:\\Dir"));  // call 1
+  EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA("C:\\Dir"));  // call 2: fails
+  EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesA("C:\\Dir"));  // call 3
+  EXPECT_EQ(1u, sim::FaultsFired());
+
+  simrun::FreshHost();
+  sim::MakeDirectory("C:\\Dir");
+  simrun::Dictionary("C:\\Dir\\a.dic");
+  simrun::Dictionary("C:\\Dir\\b.dic");
+  sim::FailCall(2, true);
+  GetFileAttributesA("C:\\Dir");
+  EXPECT_EQ(FALSE, DeleteFileA("C:\\Dir\\a.dic"));  // call 2 fails, and DeleteFileA from now on
+  EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesA("C:\\Dir"));
+  EXPECT_EQ(FALSE, DeleteFileA("C:\\Dir\\a.dic"));
+  EXPECT_EQ(FALSE, DeleteFileA("C:\\Dir\\b.dic"));
+  EXPECT_EQ(3u, sim::FaultsFired());
+  EXPECT_TRUE(sim::Exists("C:\\Dir\\a.dic"));
+  sim::ClearFaults();
+  EXPECT_EQ(TRUE, DeleteFileA("C:\\Dir\\a.dic"));
+  EXPECT_EQ(3u, sim::FaultsFired());
+}
+
+// Every shell item handed out is counted until it is released.
+TEST(SimHost, ShellItemsAreCountedUntilReleased) {
+  simrun::FreshHost();
+  LPITEMIDLIST first = nullptr;
+  LPITEMIDLIST second = nullptr;
+  ASSERT_GE(SHGetSpecialFolderLocation(nullptr, CSIDL_APPDATA, &first), 0);
+  ASSERT_GE(SHGetSpecialFolderLocation(nullptr, CSIDL_APPDATA, &second), 0);
+  EXPECT_EQ(2u, sim::LiveShellItems());
+  CoTaskMemFree(first);
+  EXPECT_EQ(1u, sim::LiveShellItems());
+  CoTaskMemFree(second);
+  EXPECT_EQ(0u, sim::LiveShellItems());
+}
+
+}  // namespace
