@@ -4,6 +4,7 @@
 #pragma once
 
 #include "host/host.h"
+#include "setup/setup.h"
 #include "setup/text.h"
 
 enum SlotOutcome {
@@ -19,11 +20,10 @@ void AddToAuxiliarySlot(const char* profile_path, const char* dictionary_file, c
 // Enters "ON,0," + InstallDir + file into a system-dictionary slot (ATOK 14); nothing else.
 SlotOutcome AddToSystemSlot(const char* profile_path, const char* dictionary_file);
 
-void SetupAtok10();
-void SetupAtok11();
-void SetupAtok12();
-void SetupAtok13();
-void SetupAtok14();
-
-// The path of a shell folder ending in a backslash, or "" when the host cannot name it.
-void GetSpecialFolderPath(int folder, Text<262>* path);
+// The handlers: each takes its row of the handler table (version name, dictionary file, and
+// where the version keeps its profile).
+void SetupAtok10(const SetupHandler& row);
+void SetupAtok11(const SetupHandler& row);
+void SetupAtok12(const SetupHandler& row);
+void SetupAtok13(const SetupHandler& row);
+void SetupAtok14(const SetupHandler& row);

@@ -66,8 +66,7 @@ SlotOutcome AddToSlot(const char* profile_path, const char* dictionary_file,
     DWORD length = GetPrivateProfileStringA(section.c_str(), slot_keys[i], "", slot,
                                             kProfileBufferSize, profile_path);
     slot[kProfileBufferSize - 1] = 0;
-    size_t text_length =
-        TextLength(slot, length < kProfileBufferSize ? length : kProfileBufferSize);
+    size_t text_length = ReadTextLength(slot, length, kProfileBufferSize);
     if (cp932::FindBytes(slot, text_length, dictionary_file) >= 0) {
       chosen = slot_keys[i];  // the slot that already holds this dictionary wins
       break;

@@ -5,10 +5,6 @@
 
 namespace {
 
-const char kIme97Key[] = "Software\\Microsoft\\Ime\\msime97\\Dictionaries";
-const char kIme98Key[] =
-    "Software\\Microsoft\\Windows\\CurrentVersion\\Ime\\Japan\\IME98\\Dictionaries";
-
 const char kTooManyWarning[] =
     "%sの「変換に使用するシステム辞書」には\n"
     "既に各種辞書が登録されており これ以上登録できません。\n"
@@ -20,6 +16,8 @@ const char kTooManyWarning[] =
     "　１つ以上外してから 拡張辞書のセットアップを再実行する。";
 
 constexpr DWORD kEntryBufferSize = 260;
+constexpr int kSlotCount = 255;  // DIC0 to DIC254
+constexpr int kActiveLimit = 6;  // active entries that may come before the chosen slot
 
 bool IsFlagBlank(char c) {
   return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
@@ -47,21 +45,25 @@ void ShowTooManyWarning(const char* version) {
   ShowWarning(message.c_str());
 }
 
-void SetupImeWithList(const char* sub_key, const char* dictionary_file, const char* version) {
-  if (!IsDictionaryPresent(dictionary_file))
+// Enters InstallDir + dictionary file into the string list of the open key `key`: the entry that
+// already names the file, else the first missing or empty slot. Fails, after the too-many warning,
+// when more than `active_limit` active entries come before the slot or when no slot of the
+// `slot_count` can be used.
+bool AddToImeDictionaryList(HKEY key, const char* dictionary_file, const char* version,
+                            int slot_count, int active_limit);
+
+void SetupImeWithList(const SetupHandler& row) {
+  if (!IsDictionaryPresent(row.dictionary_file))
     return;
   HKEY key;
-  if (RegOpenKeyExA(HKEY_CURRENT_USER, sub_key, 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS) {
-    RemoveDictionary(dictionary_file);  // this input method is not installed for the user
+  if (RegOpenKeyExA(HKEY_CURRENT_USER, row.location, 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS) {
+    RemoveDictionary(row.dictionary_file);  // this input method is not installed for the user
     return;
   }
-  if (!AddToImeDictionaryList(key, dictionary_file, version, 255, 6)) {
-    RemoveDictionary(dictionary_file);
-  }
+  if (!AddToImeDictionaryList(key, row.dictionary_file, row.version, kSlotCount, kActiveLimit))
+    RemoveDictionary(row.dictionary_file);
   RegCloseKey(key);
 }
-
-}  // namespace
 
 bool AddToImeDictionaryList(HKEY key, const char* dictionary_file, const char* version,
                             int slot_count, int active_limit) {
@@ -95,7 +97,7 @@ bool AddToImeDictionaryList(HKEY key, const char* dictionary_file, const char* v
     }
     if (rc != ERROR_SUCCESS || type != REG_SZ)
       continue;
-    size_t length = TextLength(entry, size < kEntryBufferSize ? size : kEntryBufferSize);
+    size_t length = ReadTextLength(entry, size, kEntryBufferSize);
     if (length == 0 || cp932::FindInText(entry, length, dictionary_file) >= 0) {
       chosen = slot;
       break;
@@ -118,9 +120,11 @@ bool AddToImeDictionaryList(HKEY key, const char* dictionary_file, const char* v
   return true;
 }
 
-void SetupIme97() {
-  SetupImeWithList(kIme97Key, "VezDim97.dic", "IME97");
+}  // namespace
+
+void SetupIme97(const SetupHandler& row) {
+  SetupImeWithList(row);
 }
-void SetupIme98() {
-  SetupImeWithList(kIme98Key, "VezDim98.dic", "IME98");
+void SetupIme98(const SetupHandler& row) {
+  SetupImeWithList(row);
 }

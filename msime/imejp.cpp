@@ -6,28 +6,21 @@
 
 namespace {
 
-const char kIme2000ListKey[] =
-    ".DEFAULT\\Software\\Microsoft\\Windows\\CurrentVersion\\Ime\\Japan\\IMEJP\\Dictionaries";
-const char kIme2002ListKey[] = ".DEFAULT\\Software\\Microsoft\\IMEJP\\8.0\\Dictionaries";
 // IME 2002 records its dictionaries in the IME 2000 NonManage list too.
 const char kNonManageKey[] =
     ".DEFAULT\\Software\\Microsoft\\Windows\\CurrentVersion\\Ime\\Japan\\IMEJP\\NonManage";
 
-const char kIme2000Warning[] =
-    "IME2000には既に７個以上の辞書が登録されています。\n"
+// Both "%s" are the version's name (IME2000, IME2002).
+const char kTooManyWarning[] =
+    "%sには既に７個以上の辞書が登録されています。\n"
     "\n"
     "拡張辞書のコピーはできていますが、\n"
-    "IME2000のプロパティを開き、使用する辞書を６個以下に\n"
-    "設定しないと使用できません。";
-const char kIme2002Warning[] =
-    "IME2002には既に７個以上の辞書が登録されています。\n"
-    "\n"
-    "拡張辞書のコピーはできていますが、\n"
-    "IME2002のプロパティを開き、使用する辞書を６個以下に\n"
+    "%sのプロパティを開き、使用する辞書を６個以下に\n"
     "設定しないと使用できません。";
 
 constexpr int kSlotCount = 99;
 constexpr int kActiveLimit = 6;
+constexpr int kNewDictionary = 1;  // the dictionary being registered counts as active
 constexpr DWORD kListBufferSize = 1024;
 constexpr DWORD kListReadSize = 1022;
 constexpr DWORD kNonManageBufferSize = 1028;
@@ -86,7 +79,7 @@ bool ChooseListSlot(HKEY key, const char* dictionary_file, SlotName* slot, int* 
     }
     if (rc != ERROR_SUCCESS)
       continue;
-    size_t length = TextLength(entry, size < kListReadSize ? size : kListReadSize);
+    size_t length = ReadTextLength(entry, size, kListReadSize);
     if (length > 0 && entry[length - 1] == '1')
       ++*active;
     if (cp932::FindInText(entry, length, dictionary_file) >= 0)
@@ -107,10 +100,9 @@ bool ChooseNonManageSlot(HKEY key, const char* dictionary_file, SlotName* slot) 
     // Unreadable, or too short to hold a path: someone else's entry.
     if (rc != ERROR_SUCCESS || size <= kNonManagePathOffset)
       continue;
-    if (size > kNonManageReadSize)
-      size = kNonManageReadSize;
     const char* path = entry + kNonManagePathOffset;
-    size_t length = TextLength(path, size - kNonManagePathOffset);
+    size_t length = ReadTextLength(path, size - kNonManagePathOffset,
+                                   kNonManageReadSize - kNonManagePathOffset);
     if (cp932::FindBytes(path, length, dictionary_file) >= 0)
       return true;
   }
@@ -160,15 +152,15 @@ bool RecordInNonManage(const char* dictionary_file) {
   return written;
 }
 
-}  // namespace
-
-void RegisterImeJpDictionary(const char* dictionary_file, const char* dictionary_list_key,
-                             const char* warning) {
+// The IME 2000 / IME 2002 procedure: the dictionary list, then the NonManage list, then the
+// warning when more than six dictionaries are active.
+void RegisterImeJpDictionary(const SetupHandler& row) {
+  const char* dictionary_file = row.dictionary_file;
   if (!IsDictionaryPresent(dictionary_file))
     return;
-  int active = 1;
+  int active = kNewDictionary;
   HKEY key;
-  if (RegOpenKeyExA(HKEY_USERS, dictionary_list_key, 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS) {
+  if (RegOpenKeyExA(HKEY_USERS, row.location, 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS) {
     RemoveDictionary(dictionary_file);  // this version is not installed
     return;
   }
@@ -183,13 +175,19 @@ void RegisterImeJpDictionary(const char* dictionary_file, const char* dictionary
   // The dictionary is registered and usable from here on: a missing NonManage record is no
   // reason to delete the file the list now names.
   RecordInNonManage(dictionary_file);
-  if (active > kActiveLimit)
-    ShowWarning(warning);
+  if (active > kActiveLimit) {
+    const char* const args[] = {row.version, row.version};
+    Text<512> message;
+    message.AppendFormat(kTooManyWarning, args, 2);
+    ShowWarning(message.c_str());
+  }
 }
 
-void SetupIme2000() {
-  RegisterImeJpDictionary("VezDim20.dic", kIme2000ListKey, kIme2000Warning);
+}  // namespace
+
+void SetupIme2000(const SetupHandler& row) {
+  RegisterImeJpDictionary(row);
 }
-void SetupIme2002() {
-  RegisterImeJpDictionary("VezDim22.dic", kIme2002ListKey, kIme2002Warning);
+void SetupIme2002(const SetupHandler& row) {
+  RegisterImeJpDictionary(row);
 }

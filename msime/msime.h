@@ -5,22 +5,12 @@
 #include "host/host.h"
 #include "setup/setup.h"
 
-void SetupIme97();
-void SetupIme98();
-void SetupIme2000();
-void SetupIme2002();
-
-// Enters InstallDir + dictionary file into the string list of the open key `key`: the entry that
-// already names the file, else the first missing or empty slot. Fails, after the too-many warning,
-// when more than `active_limit` active entries come before the slot, and fails silently when no
-// slot of the `slot_count` can be used.
-bool AddToImeDictionaryList(HKEY key, const char* dictionary_file, const char* version,
-                            int slot_count, int active_limit);
-
-// The IME 2000 / IME 2002 procedure: the dictionary list, then the NonManage list, then the
-// warning when more than six dictionaries are active.
-void RegisterImeJpDictionary(const char* dictionary_file, const char* dictionary_list_key,
-                             const char* warning);
+// The handlers: each takes its row of the handler table (version name, dictionary file and the
+// sub-key of its dictionary list).
+void SetupIme97(const SetupHandler& row);
+void SetupIme98(const SetupHandler& row);
+void SetupIme2000(const SetupHandler& row);
+void SetupIme2002(const SetupHandler& row);
 
 // The longest entry the tool writes into any of these lists: "<InstallDir><file>,1" and its
 // terminator, or the NonManage entry's four bytes, path and terminator.

@@ -6,18 +6,30 @@
 InstallDirText InstallDir;
 Text<kWindowsDirCapacity + 1> WindowsDir;
 
+namespace {
+
 const char kCaption[] = "拡張辞書セットアップ";
 const char kMissingInstallDirWarning[] =
     "起動オプションに拡張辞書インストール先のパスを指定して下さい。";
 
+// The version handlers in the order they run, each with its version's facts.
 const SetupHandler SetupHandlers[] = {
-    {"IME97", "VezDim97.dic", SetupIme97},   {"IME98", "VezDim98.dic", SetupIme98},
-    {nullptr, "VezDim20.dic", SetupIme2000}, {nullptr, "VezDim22.dic", SetupIme2002},
-    {"ATOK10", "VezDat10.dic", SetupAtok10}, {"ATOK11", "VezDat11.dic", SetupAtok11},
-    {"ATOK12", "VezDat12.dic", SetupAtok12}, {"ATOK13", "VezDat13.dic", SetupAtok13},
-    {nullptr, "VezDat14.dic", SetupAtok14},
+    {"IME97", "VezDim97.dic", "Software\\Microsoft\\Ime\\msime97\\Dictionaries", SetupIme97},
+    {"IME98", "VezDim98.dic",
+     "Software\\Microsoft\\Windows\\CurrentVersion\\Ime\\Japan\\IME98\\Dictionaries", SetupIme98},
+    {"IME2000", "VezDim20.dic",
+     ".DEFAULT\\Software\\Microsoft\\Windows\\CurrentVersion\\Ime\\Japan\\IMEJP\\Dictionaries",
+     SetupIme2000},
+    {"IME2002", "VezDim22.dic", ".DEFAULT\\Software\\Microsoft\\IMEJP\\8.0\\Dictionaries",
+     SetupIme2002},
+    {"ATOK10", "VezDat10.dic", "atok10w.ini", SetupAtok10},
+    {"ATOK11", "VezDat11.dic", "atok11w.ini", SetupAtok11},
+    {"ATOK12", "VezDat12.dic", "Software\\Justsystem\\ATOK\\12.0\\Profile", SetupAtok12},
+    {"ATOK13", "VezDat13.dic", "Software\\Justsystem\\ATOK\\13.0\\Profile", SetupAtok13},
+    {nullptr, "VezDat14.dic", "Justsystem\\Atok14\\", SetupAtok14},
 };
-const size_t SetupHandlerCount = sizeof(SetupHandlers) / sizeof(SetupHandlers[0]);
+
+}  // namespace
 
 bool InstallPath(const char* dictionary_file, PathText* path) {
   path->Clear();
@@ -84,7 +96,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR command_line_tail, int) {
   }
   InstallDir.EnsureTrailingBackslash();
 
-  for (size_t i = 0; i < SetupHandlerCount; ++i)
-    SetupHandlers[i].run();
+  for (const SetupHandler& row : SetupHandlers)
+    row.run(row);
   return 0;
 }

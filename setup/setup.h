@@ -19,15 +19,14 @@ extern InstallDirText InstallDir;
 // The Windows directory as the host reports it, ending in a backslash.
 extern Text<kWindowsDirCapacity + 1> WindowsDir;
 
+// One input method version: the facts its handler works with, written once here.
 struct SetupHandler {
-  const char* version;          // version name used in messages, or nullptr
-  const char* dictionary_file;  // file name in InstallDir
-  void (*run)();
+  const char* version;          // the version's name in messages, or nullptr where none is shown
+  const char* dictionary_file;  // the dictionary's file name in InstallDir
+  const char* location;         // where the version keeps its dictionaries: a registry sub-key, a
+                                // profile file name in WindowsDir, or a folder in the app data
+  void (*run)(const SetupHandler& row);
 };
-
-// The version handlers in the order they run.
-extern const SetupHandler SetupHandlers[];
-extern const size_t SetupHandlerCount;
 
 // True when something (a file or a folder) exists at InstallDir + file name.
 bool IsDictionaryPresent(const char* dictionary_file);
@@ -43,8 +42,5 @@ bool InstallPath(const char* dictionary_file, PathText* path);
 // ends at its closing quote, an unquoted one at the first byte from 0x01 to 0x20) and the bytes
 // from 0x01 to 0x20 after it. Nothing else is removed or split.
 const char* CommandLineTail(const char* command_line);
-
-extern const char kCaption[];
-extern const char kMissingInstallDirWarning[];
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR command_line_tail, int show);

@@ -46,6 +46,15 @@ long FindBytes(const char* haystack, size_t length, const char* needle) {
 
 }  // namespace cp932
 
+long LittleEndianInt32(const unsigned char* bytes) {
+  const unsigned long value =
+      static_cast<unsigned long>(bytes[0]) | static_cast<unsigned long>(bytes[1]) << 8 |
+      static_cast<unsigned long>(bytes[2]) << 16 | static_cast<unsigned long>(bytes[3]) << 24;
+  // Bit 31 is the sign.
+  return value & 0x80000000UL ? -static_cast<long>(0xFFFFFFFFUL - value) - 1
+                              : static_cast<long>(value);
+}
+
 size_t TextLength(const char* s) {
   size_t n = 0;
   while (s[n])

@@ -35,6 +35,13 @@ long FindBytes(const char* haystack, size_t length, const char* needle);
 
 size_t TextLength(const char* s);
 size_t TextLength(const char* s, size_t limit);  // up to the first zero byte, at most `limit`
+// The length of the text a host read put in `buffer`: up to its first zero byte, within both
+// the size the host reported and the buffer's own size, whichever is smaller.
+inline size_t ReadTextLength(const char* buffer, size_t reported, size_t buffer_size) {
+  return TextLength(buffer, reported < buffer_size ? reported : buffer_size);
+}
+// The first four bytes as a signed 32-bit little-endian integer.
+long LittleEndianInt32(const unsigned char* bytes);
 bool TextEquals(const char* a, const char* b);
 void CopyBytes(void* dst, const void* src, size_t n);
 void FillBytes(void* dst, unsigned char value, size_t n);
