@@ -470,100 +470,113 @@ TEST(Atok14, UnknownAppDataFolderMeansTheCurrentDirectory) {
 
 // ---- Every host call of an ATOK run failing in turn ----------------------------------------
 
-struct Expected {
-  bool registered;
-  bool present;
-  bool warned;
+// What one ATOK handler ends with.
+enum AtokEnd {
+  kRegistered,  // the profile names the dictionary, which stays
+  kGone,        // nothing written, the dictionary removed without a message
+  kWarned,      // nothing written, the dictionary removed after the edit-failed warning
+  kKept,        // nothing written, the dictionary stays
 };
 
-// What one handler must end with when `call` failed. A failed slot read looks like an absent
-// key, so that slot counts as free: the host gives no way to tell the two apart.
-// `repeated` says the same operation on the same target came earlier in the run (ATOK 14 looks
-// for its main profile itself, then the editor looks again).
-Expected ExpectedFor(const sim::Call& call, bool repeated, const std::string& profile,
-                     const std::string& file, const std::string& key, bool auxiliary) {
-  const bool on_profile = call.target.find(profile) != std::string::npos;
-  const bool on_file = call.target.find(file) != std::string::npos;
-  const bool on_key = !key.empty() && call.target.find(key) != std::string::npos;
-  const sim::Op op = call.op;
-  if (on_file && op == sim::Op::GetFileAttributesA)
-    return {false, true, false};
-  if (!auxiliary && on_profile && op == sim::Op::GetFileAttributesA && repeated) {
-    return {false, true, false};  // the editor finds no profile: the system variant does nothing
-  }
-  if ((on_profile && op == sim::Op::GetFileAttributesA) || (on_key && op != sim::Op::RegCloseKey)) {
-    return {false, false, false};  // the profile cannot be found: removal, no message
-  }
-  if (!auxiliary &&
-      (op == sim::Op::SHGetSpecialFolderLocation || op == sim::Op::SHGetPathFromIDListA)) {
-    return {false, false, false};
-  }
-  if (profile == "atok10w.ini" && op == sim::Op::GetWindowsDirectoryA)
-    return {false, false, false};
-  if (on_profile &&
-      (op == sim::Op::GetPrivateProfileIntA || op == sim::Op::GetPrivateProfileSectionNamesA)) {
-    return {false, !auxiliary, auxiliary};
-  }
-  if (on_profile && op == sim::Op::WritePrivateProfileStringA)
-    return {false, true, false};
-  return {true, true, false};
+// One host call failing, and what ATOK 10, 12 and 14 must end with. Each has a profile whose
+// basic set 1 has a free slot: a run without failures registers all three. Any other failure
+// anywhere is left to the whole-run sweep's rules.
+struct AtokFault {
+  const char* name;
+  sim::Op op;
+  const char* target;  // a part of the failing call's target
+  AtokEnd atok10, atok12, atok14;
+};
+
+void PrintTo(const AtokFault& f, std::ostream* os) {
+  *os << f.name;
 }
 
-TEST(Atok, EachHostCallFailingInTurn) {
-  const std::string profile10 = Lines(kFreeSet1);
+class AtokFaults : public ::testing::TestWithParam<AtokFault> {};
+
+TEST_P(AtokFaults, EndAsTheRowSays) {
+  const AtokFault& f = GetParam();
   const std::string atok14 = kAtok14Folder + "atok14w.ini";
-  auto seed = [&] {
-    simrun::FreshHost();
-    simrun::Dictionary("C:\\Dic\\VezDat10.dic");
-    simrun::Dictionary("C:\\Dic\\VezDat12.dic");
-    simrun::Dictionary("C:\\Dic\\VezDat14.dic");
-    sim::WriteFile(kAtok10Profile, profile10);
-    sim::SetValue(kAtok12Key, "Active", REG_DWORD, std::string("\x01\0\0\0", 4));
-    sim::SetValue(kAtok12Key, "File1", REG_SZ, simrun::Sz("C:\\P\\a12.ini"));
-    sim::WriteFile("C:\\P\\a12.ini", Lines(kFreeSet1));
-    sim::WriteFile(atok14, Lines(kFreeSet1));
+  simrun::FreshHost();
+  simrun::Dictionary("C:\\Dic\\VezDat10.dic");
+  simrun::Dictionary("C:\\Dic\\VezDat12.dic");
+  simrun::Dictionary("C:\\Dic\\VezDat14.dic");
+  sim::WriteFile(kAtok10Profile, Lines(kFreeSet1));
+  sim::SetValue(kAtok12Key, "Active", REG_DWORD, std::string("\x01\0\0\0", 4));
+  sim::SetValue(kAtok12Key, "File1", REG_SZ, simrun::Sz("C:\\P\\a12.ini"));
+  sim::WriteFile("C:\\P\\a12.ini", Lines(kFreeSet1));
+  sim::WriteFile(atok14, Lines(kFreeSet1));
+  sim::FailOperation(f.op, f.target);
+  ASSERT_EQ(0, simrun::RunTool("C:\\Dic"));
+  EXPECT_GE(sim::FaultsFired(), 1u);
+  EXPECT_EQ(0u, sim::OpenKeyCount());
+  EXPECT_EQ(0u, sim::LiveShellItems());
+  struct Handler {
+    AtokEnd end;
+    std::string profile, file, version;
+  } handlers[] = {
+      {f.atok10, kAtok10Profile, "VezDat10.dic", "ATOK10"},
+      {f.atok12, "C:\\P\\a12.ini", "VezDat12.dic", "ATOK12"},
+      {f.atok14, atok14, "VezDat14.dic", "ATOK14"},
   };
-  seed();
-  simrun::RunTool("C:\\Dic");
-  const std::vector<sim::Call> clean = sim::Journal();
-  ASSERT_GT(clean.size(), 20u);
-  for (size_t k = 1; k <= clean.size(); ++k) {
-    seed();
-    sim::FailCall(k);
-    const sim::Call& call = clean[k - 1];
-    bool repeated = false;
-    for (size_t i = 0; i + 1 < k; ++i) {
-      repeated = repeated || (clean[i].op == call.op && clean[i].target == call.target);
-    }
-    SCOPED_TRACE(std::to_string(k) + " " + sim::OpName(call.op) + " " + call.target);
-    ASSERT_EQ(0, simrun::RunTool("C:\\Dic"));
-    EXPECT_EQ(1u, sim::FaultsFired());
-    EXPECT_EQ(0u, sim::OpenKeyCount());
-    EXPECT_EQ(0u, sim::LiveShellItems());
-    struct Handler {
-      std::string profile_name, profile_path, file, key, version;
-      bool auxiliary;
-    } handlers[] = {
-        {"atok10w.ini", kAtok10Profile, "VezDat10.dic", "", "ATOK10", true},
-        {"a12.ini", "C:\\P\\a12.ini", "VezDat12.dic", "12.0", "ATOK12", true},
-        {"atok14w.ini", atok14, "VezDat14.dic", "", "", false},
-    };
-    std::vector<std::string> warnings;
-    for (const Handler& h : handlers) {
-      Expected e = ExpectedFor(call, repeated, h.profile_name, h.file, h.key, h.auxiliary);
-      SCOPED_TRACE(h.file);
-      EXPECT_EQ(e.registered, ReadBack(h.profile_path).find(h.file) != std::string::npos);
-      EXPECT_EQ(e.present, sim::Exists("C:\\Dic\\" + h.file));
-      if (!e.registered) {
-        EXPECT_EQ(Lines(kFreeSet1), ReadBack(h.profile_path));
-      }
-      if (e.warned)
-        warnings.push_back(EditFailed(h.profile_path, h.version));
-    }
-    if (call.op != sim::Op::MessageBoxA) {
-      EXPECT_EQ(warnings, simrun::MessageTexts());
-    }
+  std::vector<std::string> warnings;
+  for (const Handler& h : handlers) {
+    SCOPED_TRACE(h.version);
+    const std::string registered =
+        Lines(Plus(kFreeSet1, {h.file == "VezDat14.dic" ? "システム辞書６=ON,0,C:\\Dic\\" + h.file
+                                                        : "補助辞書１=C:\\Dic\\" + h.file}));
+    EXPECT_EQ(h.end == kRegistered ? registered : Lines(kFreeSet1), ReadBack(h.profile));
+    EXPECT_EQ(h.end == kRegistered || h.end == kKept, sim::Exists("C:\\Dic\\" + h.file));
+    if (h.end == kWarned)
+      warnings.push_back(EditFailed(h.profile, h.version));
   }
+  EXPECT_EQ(warnings, simrun::MessageTexts());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, AtokFaults,
+    ::testing::Values(
+        AtokFault{"PresenceTest", sim::Op::GetFileAttributesA, "VezDat10.dic", kKept, kRegistered,
+                  kRegistered},
+        // No Windows directory: ATOK 10's profile becomes "\\atok10w.ini", which is not there.
+        AtokFault{"WindowsDirectory", sim::Op::GetWindowsDirectoryA, "", kGone, kRegistered,
+                  kRegistered},
+        AtokFault{"FindingTheProfile", sim::Op::GetFileAttributesA, "atok10w.ini", kGone,
+                  kRegistered, kRegistered},
+        // The set number or the section names cannot be read: unusable, with the warning.
+        AtokFault{"ReadingTheSetNumber", sim::Op::GetPrivateProfileIntA, "atok10w.ini", kWarned,
+                  kRegistered, kRegistered},
+        AtokFault{"ReadingTheSectionNames", sim::Op::GetPrivateProfileSectionNamesA, "atok10w.ini",
+                  kWarned, kRegistered, kRegistered},
+        // A refused slot read looks like an absent key: a free slot, written.
+        AtokFault{"ReadingASlot", sim::Op::GetPrivateProfileStringA, "atok10w.ini", kRegistered,
+                  kRegistered, kRegistered},
+        // A failed write goes unnoticed: the dictionary stays.
+        AtokFault{"WritingTheSlot", sim::Op::WritePrivateProfileStringA, "atok10w.ini", kKept,
+                  kRegistered, kRegistered},
+        // ATOK 12's key, Active or File1 unreadable, or its profile not found: silent removal.
+        AtokFault{"OpeningTheProfileKey", sim::Op::RegOpenKeyExA, "12.0", kRegistered, kGone,
+                  kRegistered},
+        AtokFault{"ReadingActive", sim::Op::RegQueryValueExA, "12.0\\Profile|Active", kRegistered,
+                  kGone, kRegistered},
+        AtokFault{"ReadingTheFileValue", sim::Op::RegQueryValueExA, "12.0\\Profile|File1",
+                  kRegistered, kGone, kRegistered},
+        AtokFault{"FindingATOK12sProfile", sim::Op::GetFileAttributesA, "a12.ini", kRegistered,
+                  kGone, kRegistered},
+        AtokFault{"ClosingTheProfileKey", sim::Op::RegCloseKey, "12.0", kRegistered, kRegistered,
+                  kRegistered},
+        // No application-data folder: the relative folder holds no main profile.
+        AtokFault{"ApplicationDataFolder", sim::Op::SHGetSpecialFolderLocation, "", kRegistered,
+                  kRegistered, kGone},
+        AtokFault{"ApplicationDataPath", sim::Op::SHGetPathFromIDListA, "", kRegistered,
+                  kRegistered, kGone},
+        AtokFault{"FindingTheMainProfile", sim::Op::GetFileAttributesA, "atok14w.ini", kRegistered,
+                  kRegistered, kGone},
+        // Once the main profile is found, ATOK 14's dictionary stays whatever the editor meets.
+        AtokFault{"ReadingATOK14sSetNumber", sim::Op::GetPrivateProfileIntA, "atok14w.ini",
+                  kRegistered, kRegistered, kKept},
+        AtokFault{"WritingATOK14sSlot", sim::Op::WritePrivateProfileStringA, "atok14w.ini",
+                  kRegistered, kRegistered, kKept}),
+    [](const ::testing::TestParamInfo<AtokFault>& info) { return std::string(info.param.name); });
 
 }  // namespace

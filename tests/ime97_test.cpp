@@ -266,50 +266,58 @@ TEST(Ime97, AbsentKeyRemovesTheDictionarySilently) {
 }
 
 // Every host call of a run, made to fail in turn: the outcome the handler gives that failure.
-TEST(Ime97, EachHostCallFailingInTurn) {
-  auto seed = [] {
-    simrun::FreshHost();
-    sim::SetValue(kIme97Key, "DIC0", REG_SZ, Sz("C:\\A\\a.dic,1"));
-    simrun::Dictionary("C:\\Dic\\VezDim97.dic");
-  };
-  seed();
-  simrun::RunTool("C:\\Dic");
-  const std::vector<sim::Call> clean = sim::Journal();
-  ASSERT_GT(clean.size(), 5u);
-  for (size_t k = 1; k <= clean.size(); ++k) {
-    seed();
-    sim::FailCall(k);
-    ASSERT_EQ(0, simrun::RunTool("C:\\Dic"));
-    const sim::Op op = clean[k - 1].op;
-    SCOPED_TRACE(std::string("call ") + std::to_string(k) + " " + sim::OpName(op));
-    EXPECT_EQ(1u, sim::FaultsFired());
-    EXPECT_EQ(0u, sim::OpenKeyCount());
-    EXPECT_TRUE(sim::Messages().empty());
-    const bool present = sim::Exists("C:\\Dic\\VezDim97.dic");
-    const std::string dic1 = simrun::ValueBytes(kIme97Key, "DIC1");
-    EXPECT_EQ(Sz("C:\\A\\a.dic,1"), simrun::ValueBytes(kIme97Key, "DIC0"));
-    const std::string& target = clean[k - 1].target;
-    const std::string entry = Sz("C:\\Dic\\VezDim97.dic,1");
-    if (op == sim::Op::GetFileAttributesA && target.find("VezDim97") != std::string::npos) {
-      EXPECT_TRUE(present);  // the dictionary looks absent: nothing happens
-      EXPECT_EQ("<missing>", dic1);
-    } else if (op == sim::Op::RegOpenKeyExA) {
-      EXPECT_FALSE(present);  // the input method looks absent: silent removal
-      EXPECT_EQ("<missing>", dic1);
-    } else if (op == sim::Op::RegSetValueExA) {
-      EXPECT_TRUE(present);  // a failed write goes unnoticed and the file stays
-      EXPECT_EQ("<missing>", dic1);
-    } else if (op == sim::Op::RegQueryValueExA && target.substr(target.find('|') + 1) == "DIC1") {
-      // A refused read is passed over like an unreadable entry: never overwritten.
-      EXPECT_TRUE(present);
-      EXPECT_EQ("<missing>", dic1);
-      EXPECT_EQ(entry, simrun::ValueBytes(kIme97Key, "DIC2"));
-    } else {
-      // Reading the Windows directory or DIC0, closing the key, looking for IME 98's file.
-      EXPECT_TRUE(present);
-      EXPECT_EQ(entry, dic1);
-    }
-  }
+// One host call failing, and what the IME 97 list and file must be afterwards. The list holds
+// DIC0 = C:\\A\\a.dic,1; a run without failures writes DIC1. Any other failure anywhere is left
+// to the whole-run sweep's rules.
+struct Ime97Fault {
+  const char* name;
+  sim::Op op;
+  const char* target;  // a part of the failing call's target
+  bool present;        // the dictionary file afterwards
+  const char* dic1;    // DIC1 afterwards: "entry" for the tool's entry, "" for none
+  const char* dic2;
+};
+
+void PrintTo(const Ime97Fault& f, std::ostream* os) {
+  *os << f.name;
 }
+
+class Ime97Faults : public ::testing::TestWithParam<Ime97Fault> {};
+
+TEST_P(Ime97Faults, EndAsTheRowSays) {
+  const Ime97Fault& f = GetParam();
+  simrun::FreshHost();
+  sim::SetValue(kIme97Key, "DIC0", REG_SZ, Sz("C:\\A\\a.dic,1"));
+  simrun::Dictionary("C:\\Dic\\VezDim97.dic");
+  sim::FailOperation(f.op, f.target);
+  ASSERT_EQ(0, simrun::RunTool("C:\\Dic"));
+  EXPECT_GE(sim::FaultsFired(), 1u);
+  EXPECT_EQ(0u, sim::OpenKeyCount());
+  EXPECT_TRUE(sim::Messages().empty());
+  const std::string entry = Sz("C:\\Dic\\VezDim97.dic,1");
+  auto expected = [&](const char* what) { return *what ? entry : std::string("<missing>"); };
+  EXPECT_EQ(f.present, sim::Exists("C:\\Dic\\VezDim97.dic"));
+  EXPECT_EQ(Sz("C:\\A\\a.dic,1"), simrun::ValueBytes(kIme97Key, "DIC0"));
+  EXPECT_EQ(expected(f.dic1), simrun::ValueBytes(kIme97Key, "DIC1"));
+  EXPECT_EQ(expected(f.dic2), simrun::ValueBytes(kIme97Key, "DIC2"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Ime97Faults,
+    ::testing::Values(
+        // The dictionary looks absent: nothing happens.
+        Ime97Fault{"PresenceTest", sim::Op::GetFileAttributesA, "VezDim97.dic", true, "", ""},
+        // The input method looks absent: silent removal.
+        Ime97Fault{"OpeningTheList", sim::Op::RegOpenKeyExA, "msime97", false, "", ""},
+        // A refused read is passed over like an unreadable entry: not chosen, not counted.
+        Ime97Fault{"ReadingDIC0", sim::Op::RegQueryValueExA, "msime97\\Dictionaries|DIC0", true,
+                   "entry", ""},
+        Ime97Fault{"ReadingTheFreeSlot", sim::Op::RegQueryValueExA, "msime97\\Dictionaries|DIC1",
+                   true, "", "entry"},
+        // A failed write goes unnoticed: the file stays.
+        Ime97Fault{"WritingTheEntry", sim::Op::RegSetValueExA, "msime97", true, "", ""},
+        Ime97Fault{"ClosingTheList", sim::Op::RegCloseKey, "msime97", true, "entry", ""},
+        Ime97Fault{"WindowsDirectory", sim::Op::GetWindowsDirectoryA, "", true, "entry", ""}),
+    [](const ::testing::TestParamInfo<Ime97Fault>& info) { return std::string(info.param.name); });
 
 }  // namespace

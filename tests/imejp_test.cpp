@@ -263,64 +263,67 @@ TEST(ImeJpChoices, InstallDirTooLongForTheEntryIsAFailedWrite) {
   }
 }
 
-// Every host call failing in turn, with the mended rule: once the dictionary list names the
-// file, a NonManage failure keeps the file and the warning step still runs.
-TEST(Ime2000, EachHostCallFailingInTurn) {
-  auto seed = [] {
-    Seed2000({"a,1", "b,1", "c,1", "d,1", "e,1", "f,1"});  // a clean run warns
-    Bin(kNonManage, "DIC0", NonManageEntry("C:\\Other\\o.dic"));
-  };
-  seed();
-  simrun::RunTool("C:\\Dic");
-  const std::vector<sim::Call> clean = sim::Journal();
-  const std::string list_key = std::string(kList2000).substr(4);
-  for (size_t k = 1; k <= clean.size(); ++k) {
-    seed();
-    sim::FailCall(k);
-    ASSERT_EQ(0, simrun::RunTool("C:\\Dic"));
-    const sim::Call& call = clean[k - 1];
-    SCOPED_TRACE(std::to_string(k) + " " + sim::OpName(call.op) + " " + call.target);
-    Outcome o = Observe(kList2000, "VezDim20.dic", "IME2000");
-    const bool on_list = call.target.find("Dictionaries") != std::string::npos;
-    const bool on_nonmanage = call.target.find("NonManage") != std::string::npos;
-    const bool is_20 = call.target.find("VezDim20") != std::string::npos;
-    if (call.op == sim::Op::GetFileAttributesA && is_20) {
-      EXPECT_TRUE(o.present);
-      EXPECT_EQ("", o.list_slot);
-    } else if (on_list &&
-               (call.op == sim::Op::RegOpenKeyExA || call.op == sim::Op::RegSetValueExA)) {
-      EXPECT_FALSE(o.present);  // not installed, or the list write failed: removal, no message
-      EXPECT_EQ("", o.list_slot);
-      EXPECT_EQ("", o.nonmanage_slot);
-      EXPECT_FALSE(o.warned);
-    } else if (on_nonmanage &&
-               (call.op == sim::Op::RegCreateKeyExA || call.op == sim::Op::RegSetValueExA)) {
-      EXPECT_TRUE(o.present);  // registered in the list: the file stays, the warning still shows
-      EXPECT_EQ("DIC6", o.list_slot);
-      EXPECT_EQ("", o.nonmanage_slot);
-      EXPECT_TRUE(o.warned);
-    } else if (call.op == sim::Op::MessageBoxA) {
-      EXPECT_TRUE(o.present);
-      EXPECT_EQ("DIC6", o.list_slot);
-    } else if (call.op == sim::Op::RegQueryValueExA && on_list) {
-      // A refused read is passed over: not counted and not overwritten.
-      const bool free_slot = call.target.find("|DIC6") != std::string::npos;
-      EXPECT_TRUE(o.present);
-      EXPECT_EQ(free_slot ? "DIC7" : "DIC6", o.list_slot);
-      EXPECT_EQ(7, o.list_values);
-      EXPECT_EQ(free_slot, o.warned);
-    } else if (call.op == sim::Op::RegQueryValueExA && on_nonmanage) {
-      EXPECT_TRUE(o.present);
-      EXPECT_EQ(call.target.find("|DIC1") != std::string::npos ? "DIC2" : "DIC1", o.nonmanage_slot);
-      EXPECT_EQ(Z("C:\\Other\\o.dic").size() + 4, simrun::ValueBytes(kNonManage, "DIC0").size());
-    } else {
-      EXPECT_TRUE(o.present);
-      EXPECT_EQ("DIC6", o.list_slot);
-      EXPECT_EQ("DIC1", o.nonmanage_slot);
-      EXPECT_TRUE(o.warned);
-    }
-  }
+// One host call failing, and what IME 2000 must end with. The list holds six active entries and
+// NonManage one foreign entry: a run without failures writes the list's DIC6 and NonManage's
+// DIC1 and warns (seven active). Once the list names the file, a NonManage failure keeps the file
+// and the warning still shows. Any other failure anywhere is left to the whole-run sweep's rules.
+struct ImeJpFault {
+  const char* name;
+  sim::Op op;
+  const char* target;  // a part of the failing call's target
+  bool present;
+  const char* list_slot;       // the slot holding the tool's entry afterwards, "" for none
+  const char* nonmanage_slot;  // the same in NonManage
+  bool warned;
+};
+
+void PrintTo(const ImeJpFault& f, std::ostream* os) {
+  *os << f.name;
 }
+
+class ImeJpFaults : public ::testing::TestWithParam<ImeJpFault> {};
+
+TEST_P(ImeJpFaults, EndAsTheRowSays) {
+  const ImeJpFault& f = GetParam();
+  Seed2000({"a,1", "b,1", "c,1", "d,1", "e,1", "f,1"});
+  Bin(kNonManage, "DIC0", NonManageEntry("C:\\Other\\o.dic"));
+  sim::FailOperation(f.op, f.target);
+  ASSERT_EQ(0, simrun::RunTool("C:\\Dic"));
+  EXPECT_GE(sim::FaultsFired(), 1u);
+  Outcome o = Observe(kList2000, "VezDim20.dic", "IME2000");
+  EXPECT_EQ(f.present, o.present);
+  EXPECT_EQ(f.list_slot, o.list_slot);
+  EXPECT_EQ(f.nonmanage_slot, o.nonmanage_slot);
+  EXPECT_EQ(f.warned, o.warned);
+  EXPECT_EQ(NonManageEntry("C:\\Other\\o.dic"), simrun::ValueBytes(kNonManage, "DIC0"));
+}
+
+const char kListTarget[] = "IMEJP\\Dictionaries";
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ImeJpFaults,
+    ::testing::Values(
+        ImeJpFault{"PresenceTest", sim::Op::GetFileAttributesA, "VezDim20", true, "", "", false},
+        // Not installed, or the list write failed: removal, no message.
+        ImeJpFault{"OpeningTheList", sim::Op::RegOpenKeyExA, kListTarget, false, "", "", false},
+        ImeJpFault{"WritingTheList", sim::Op::RegSetValueExA, kListTarget, false, "", "", false},
+        // Registered in the list: the file stays and the warning shows.
+        ImeJpFault{"OpeningNonManage", sim::Op::RegCreateKeyExA, "NonManage", true, "DIC6", "",
+                   true},
+        ImeJpFault{"WritingNonManage", sim::Op::RegSetValueExA, "NonManage", true, "DIC6", "",
+                   true},
+        // A refused read is passed over: not counted (six active, no warning), not overwritten.
+        ImeJpFault{"ReadingAnActiveEntry", sim::Op::RegQueryValueExA, "Dictionaries|DIC0", true,
+                   "DIC6", "DIC1", false},
+        ImeJpFault{"ReadingTheFreeListSlot", sim::Op::RegQueryValueExA, "Dictionaries|DIC6", true,
+                   "DIC7", "DIC1", true},
+        ImeJpFault{"ReadingTheForeignNonManageEntry", sim::Op::RegQueryValueExA, "NonManage|DIC0",
+                   true, "DIC6", "DIC1", true},
+        ImeJpFault{"ReadingTheFreeNonManageSlot", sim::Op::RegQueryValueExA, "NonManage|DIC1", true,
+                   "DIC6", "DIC2", true},
+        ImeJpFault{"ClosingTheList", sim::Op::RegCloseKey, kListTarget, true, "DIC6", "DIC1",
+                   true}),
+    [](const ::testing::TestParamInfo<ImeJpFault>& info) { return std::string(info.param.name); });
 
 }  // namespace
 

@@ -77,12 +77,9 @@ TEST(SetupRun, WindowsDirGetsItsBackslashOrIsALoneOne) {
     bool fails;
     std::string windows_dir;
   } cases[] = {
-      {"C:\\WINDOWS", false, "C:\\WINDOWS\\"},
-      {"C:\\WINDOWS\\", false, "C:\\WINDOWS\\"},
-      {"D:\\ソ", false, "D:\\ソ\\"},
-      {"C:\\WINDOWS", true, "\\"},
-      {longest, false, longest + "\\"},
-      {too_long, false, "\\"},
+      {"C:\\WINDOWS", false, "C:\\WINDOWS\\"}, {"C:\\WINDOWS\\", false, "C:\\WINDOWS\\"},
+      {"D:\\ソ", false, "D:\\ソ\\"},           {"C:\\WINDOWS", true, "\\"},
+      {longest, false, longest + "\\"},        {too_long, false, "\\"},
   };
   for (const Case& c : cases) {
     FreshHost();
