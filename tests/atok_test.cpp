@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/expected_texts.h"
 #include "tests/sim_run.h"
 
 namespace {
@@ -15,26 +16,8 @@ const std::string kAtok14Folder = std::string(kAppData) + "\\Justsystem\\Atok14\
 const char kAtok12Key[] = "HKLM\\Software\\Justsystem\\ATOK\\12.0\\Profile";
 const char kAtok13Key[] = "HKLM\\Software\\Justsystem\\ATOK\\13.0\\Profile";
 
-std::string EditFailed(const std::string& path, const std::string& version) {
-  return path + " の編集に失敗しました。\n\n" + version +
-         "のプロパティを直接操作して\n拡張辞書を登録して下さい。";
-}
-
-std::string SetFull(const std::string& v) {
-  return v +
-         "の「基本辞書セットの補助辞書」には\n"
-         "既に各種辞書が登録されており これ以上登録できません。\n"
-         "\n"
-         "以下のどちらかの方法で拡張辞書を登録して下さい。\n"
-         "\n"
-         "①" +
-         v +
-         "のプロパティを操作して 手動で拡張辞書を登録する。\n"
-         "②" +
-         v +
-         "のプロパティを操作して １つ以上の補助辞書を削除\n"
-         "　してから 拡張辞書のセットアップを再実行する。";
-}
+const auto EditFailed = expected::AtokEditFailedWarning;
+const auto SetFull = expected::AtokSetFullWarning;
 
 std::string ReadBack(const std::string& path) {
   std::string bytes = "<missing>";

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "tests/expected_texts.h"
 #include "tests/host_fixture.h"
 
 namespace {
@@ -280,8 +281,7 @@ namespace profiles {
 
 bool RunningUnderWine() {
 #ifdef _WIN32
-  HMODULE ntdll = GetModuleHandleA("ntdll.dll");
-  return ntdll && GetProcAddress(ntdll, "wine_get_version") != nullptr;
+  return expected::RunningUnderWine();
 #else
   return false;
 #endif

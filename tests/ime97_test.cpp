@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/expected_texts.h"
 #include "tests/sim_run.h"
 
 namespace {
@@ -11,25 +12,11 @@ using simrun::kIme97Key;
 using simrun::kIme98Key;
 using simrun::Sz;
 
-std::string TooManyWarning(const std::string& v) {
-  return v +
-         "の「変換に使用するシステム辞書」には\n"
-         "既に各種辞書が登録されており これ以上登録できません。\n"
-         "\n"
-         "以下のどちらかの方法で拡張辞書を登録して下さい。\n"
-         "\n"
-         "①" +
-         v +
-         "のプロパティを操作して 手動で拡張辞書を登録する。\n"
-         "②" +
-         v +
-         "のプロパティを操作して 使用するシステム辞書のチェックを\n"
-         "　１つ以上外してから 拡張辞書のセットアップを再実行する。";
-}
+using expected::ImeListFullWarning;
 
 TEST(ImeWarning, HasTheExactBytes) {
   // The line breaks, the ideographic space and the circled digits, byte for byte.
-  const std::string text = TooManyWarning("IME97");
+  const std::string text = ImeListFullWarning("IME97");
   EXPECT_NE(std::string::npos, text.find("\n\x81\x40\x82\x50"));  // "\n　１"
   EXPECT_EQ(0, text.compare(text.find("\x87\x40"), 7, "\x87\x40IME97"));
   EXPECT_NE(std::string::npos, text.find("\x87\x41IME97"));
@@ -117,7 +104,7 @@ TEST_P(Ime97List, ChoosesTheSlotCountsAndWarns) {
     EXPECT_EQ(expected[i].data, after[i].data) << after[i].name;
   }
   if (c.warned_and_removed) {
-    EXPECT_EQ(std::vector<std::string>{TooManyWarning("IME97")}, simrun::MessageTexts());
+    EXPECT_EQ(std::vector<std::string>{ImeListFullWarning("IME97")}, simrun::MessageTexts());
     EXPECT_FALSE(sim::Exists("C:\\Dic\\VezDim97.dic"));
   } else {
     EXPECT_TRUE(sim::Messages().empty());
@@ -232,7 +219,7 @@ TEST(Ime97, AllSlotsTakenByOthersWarnsAndRemoves) {
   }
   simrun::Dictionary("C:\\Dic\\VezDim97.dic");
   simrun::RunTool("C:\\Dic");
-  EXPECT_EQ(std::vector<std::string>{TooManyWarning("IME97")}, simrun::MessageTexts());
+  EXPECT_EQ(std::vector<std::string>{ImeListFullWarning("IME97")}, simrun::MessageTexts());
   EXPECT_FALSE(sim::Exists("C:\\Dic\\VezDim97.dic"));
   EXPECT_EQ(255u, sim::Values(kIme97Key).size());
   EXPECT_EQ("<missing>", simrun::ValueBytes(kIme97Key, "DIC255"));
@@ -246,7 +233,7 @@ TEST(Ime98, UsesItsOwnKeyAndVersionName) {
   simrun::Dictionary("C:\\Dic\\VezDim97.dic");
   simrun::Dictionary("C:\\Dic\\VezDim98.dic");
   simrun::RunTool("C:\\Dic");
-  EXPECT_EQ(std::vector<std::string>{TooManyWarning("IME98")}, simrun::MessageTexts());
+  EXPECT_EQ(std::vector<std::string>{ImeListFullWarning("IME98")}, simrun::MessageTexts());
   EXPECT_FALSE(sim::Exists("C:\\Dic\\VezDim98.dic"));
   EXPECT_TRUE(sim::Exists("C:\\Dic\\VezDim97.dic"));
   EXPECT_EQ(Sz("C:\\Dic\\VezDim97.dic,1"), simrun::ValueBytes(kIme97Key, "DIC0"));

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/expected_texts.h"
 #include "tests/sim_run.h"
 
 namespace {
@@ -12,12 +13,6 @@ const char kList2000[] =
 const char kList2002[] = "HKU\\.DEFAULT\\Software\\Microsoft\\IMEJP\\8.0\\Dictionaries";
 const char kNonManage[] =
     "HKU\\.DEFAULT\\Software\\Microsoft\\Windows\\CurrentVersion\\Ime\\Japan\\IMEJP\\NonManage";
-
-std::string Warning(const std::string& version) {
-  return version +
-         "には既に７個以上の辞書が登録されています。\n\n拡張辞書のコピーはできていますが、\n" +
-         version + "のプロパティを開き、使用する辞書を６個以下に\n設定しないと使用できません。";
-}
 
 std::string Z(const std::string& text) {
   return text + std::string(1, '\0');
@@ -60,7 +55,8 @@ Outcome Observe(const char* list_key, const char* file, const std::string& versi
     if (v.data == NonManageEntry(path) && v.type == REG_BINARY)
       o.nonmanage_slot = v.name;
   }
-  o.warned = simrun::MessageTexts() == std::vector<std::string>{Warning(version)};
+  o.warned =
+      simrun::MessageTexts() == std::vector<std::string>{expected::ImeJpTooManyWarning(version)};
   EXPECT_TRUE(o.warned || sim::Messages().empty());
   o.present = sim::Exists(path);
   EXPECT_EQ(0u, sim::OpenKeyCount());

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "host/sim_internal.h"
+#include "tests/expected_texts.h"
 #include "tests/sim_run.h"
 
 namespace invariants {
@@ -148,49 +149,25 @@ std::string CheckProfile(const std::string& path, const std::string& before,
 }
 
 bool IsToolText(const std::string& text) {
-  auto ends_with = [&](const std::string& tail) {
-    return text.size() >= tail.size() &&
-           text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
-  };
-  if (text == "起動オプションに拡張辞書インストール先のパスを指定して下さい。")
+  if (text == expected::kMissingFolderWarning)
     return true;
-  for (const char* v : {"IME97", "IME98"}) {
-    std::string version = v;
-    if (text == version +
-                    "の「変換に使用するシステム辞書」には\n既に各種辞書が登録されており "
-                    "これ以上登録できません。\n\n以下のどちらかの方法で拡張辞書を登録して下さい。"
-                    "\n\n①" +
-                    version + "のプロパティを操作して 手動で拡張辞書を登録する。\n②" + version +
-                    "のプロパティを操作して 使用するシステム辞書のチェックを\n　１つ以上外"
-                    "してから 拡張辞書のセットアップを再実行する。") {
+  for (const char* version : {"IME97", "IME98"}) {
+    if (text == expected::ImeListFullWarning(version))
       return true;
-    }
   }
-  for (const char* v : {"IME2000", "IME2002"}) {
-    std::string version = v;
-    if (text == version +
-                    "には既に７個以上の辞書が登録されています。\n\n拡張辞書のコピーはできていま"
-                    "すが、\n" +
-                    version +
-                    "のプロパティを開き、使用する辞書を６個以下に\n設定し"
-                    "ないと使用できません。") {
+  for (const char* version : {"IME2000", "IME2002"}) {
+    if (text == expected::ImeJpTooManyWarning(version))
       return true;
-    }
   }
-  for (const char* v : {"ATOK10", "ATOK11", "ATOK12", "ATOK13"}) {
-    std::string version = v;
-    if (ends_with(" の編集に失敗しました。\n\n" + version +
-                  "のプロパティを直接操作して\n拡張辞書を登録して下さい。")) {
+  for (const char* version : {"ATOK10", "ATOK11", "ATOK12", "ATOK13"}) {
+    // The edit-failed warning begins with the profile's path, which may be anything.
+    const std::string tail = expected::AtokEditFailedWarning("", version);
+    if (text.size() >= tail.size() &&
+        text.compare(text.size() - tail.size(), tail.size(), tail) == 0) {
       return true;
     }
-    if (text == version +
-                    "の「基本辞書セットの補助辞書」には\n既に各種辞書が登録されており これ以上"
-                    "登録できません。\n\n以下のどちらかの方法で拡張辞書を登録して下さい。\n\n①" +
-                    version + "のプロパティを操作して 手動で拡張辞書を登録する。\n②" + version +
-                    "のプロパティを操作して １つ以上の補助辞書を削除\n　してから 拡張辞書のセット"
-                    "アップを再実行する。") {
+    if (text == expected::AtokSetFullWarning(version))
       return true;
-    }
   }
   return false;
 }
@@ -277,7 +254,7 @@ std::vector<std::string> Check(const Snapshot& before, const Snapshot& after,
   for (const sim::Message& m : sim::Messages()) {
     if (!IsToolText(m.text))
       problems.push_back("not one of the tool's warnings: " + m.text.substr(0, 80));
-    if (m.caption != "拡張辞書セットアップ" || m.style != 0x1030 || m.has_owner) {
+    if (m.caption != expected::kCaption || m.style != expected::kWarningStyle || m.has_owner) {
       problems.push_back("warning box of the wrong kind");
     }
   }

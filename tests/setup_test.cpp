@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "setup/setup.h"
+#include "tests/expected_texts.h"
 #include "tests/sim_run.h"
 
 namespace {
@@ -18,9 +19,9 @@ TEST(SetupRun, MissingInstallDirWarnsOnceAndTouchesNothing) {
     ASSERT_EQ(1u, sim::Messages().size()) << command_line;
     const sim::Message& m = sim::Messages()[0];
     EXPECT_FALSE(m.has_owner);
-    EXPECT_EQ("起動オプションに拡張辞書インストール先のパスを指定して下さい。", m.text);
-    EXPECT_EQ("拡張辞書セットアップ", m.caption);
-    EXPECT_EQ(0x1030u, m.style);
+    EXPECT_EQ(expected::kMissingFolderWarning, m.text);
+    EXPECT_EQ(expected::kCaption, m.caption);
+    EXPECT_EQ(expected::kWarningStyle, m.style);
     // The Windows directory is read first; nothing else is asked of the host.
     ASSERT_EQ(2u, sim::Journal().size());
     EXPECT_EQ(sim::Op::GetWindowsDirectoryA, sim::Journal()[0].op);

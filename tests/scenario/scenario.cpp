@@ -1,5 +1,7 @@
 #include "tests/scenario/scenario.h"
 
+#include "tests/expected_texts.h"
+
 #include <stdio.h>
 #include <string.h>
 
@@ -254,7 +256,7 @@ std::string Fold(const std::string& s) {
   std::string f = s;
   for (size_t i = 0; i < f.size(); ++i) {
     unsigned char c = static_cast<unsigned char>(f[i]);
-    if ((c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC)) {
+    if (expected::IsCp932LeadByte(c)) {
       ++i;
     } else if (c >= 'a' && c <= 'z') {
       f[i] = static_cast<char>(c - 32);
@@ -262,8 +264,6 @@ std::string Fold(const std::string& s) {
   }
   return f;
 }
-
-const char kCaption[] = "拡張辞書セットアップ";
 
 }  // namespace
 
@@ -411,9 +411,9 @@ std::vector<std::string> CheckFirstRun(const Scenario& s, World& world,
       problems.push_back("warning " + std::to_string(i + 1) + " text " + Printable(shown.text) +
                          " expected " + Printable(s.warnings[i].text));
     }
-    if (shown.caption != kCaption)
+    if (shown.caption != expected::kCaption)
       problems.push_back("caption " + Printable(shown.caption));
-    if (shown.style != 0x1030)
+    if (shown.style != expected::kWarningStyle)
       problems.push_back("style " + std::to_string(shown.style));
     if (shown.has_owner)
       problems.push_back("the warning has an owner window");

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "tests/expected_texts.h"
 #include "tests/host_fixture.h"
 #include "tests/scenario/scenario.h"
 
@@ -80,7 +81,7 @@ void DeleteKeyTreeInBothViews(const std::string& path) {
 void MakeParents(const std::string& path) {
   for (size_t i = 3; i < path.size(); ++i) {
     unsigned char c = static_cast<unsigned char>(path[i]);
-    if ((c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC)) {
+    if (expected::IsCp932LeadByte(c)) {
       ++i;
     } else if (c == '\\') {
       CreateDirectoryA(path.substr(0, i).c_str(), nullptr);
@@ -486,10 +487,7 @@ class WinWorld : public World {
     return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
   }
 
-  bool RewritesProfiles() override {
-    HMODULE ntdll = GetModuleHandleA("ntdll.dll");
-    return ntdll && GetProcAddress(ntdll, "wine_get_version") != nullptr;
-  }
+  bool RewritesProfiles() override { return expected::RunningUnderWine(); }
 
   void SaveScreenshotsTo(const std::string& folder) {
     shots_ = folder;
