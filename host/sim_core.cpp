@@ -103,7 +103,7 @@ void FailCall(size_t index, bool persistent, DWORD error) {
   TheWorld().faults.push_back(Fault{Op::Count, "", index, persistent, error, false});
 }
 
-bool Enter(Op op, const std::string& target, DWORD* error) {
+bool CallMustFail(Op op, const std::string& target, DWORD* error) {
   World& w = TheWorld();
   size_t index = w.journal.size() + 1;
   w.journal.push_back(Call{op, target, false});
@@ -143,7 +143,7 @@ void SetLastError(DWORD error) {
 
 int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT style) {
   DWORD error;
-  if (sim::Enter(sim::Op::MessageBoxA, text ? text : "", &error)) {
+  if (sim::CallMustFail(sim::Op::MessageBoxA, text ? text : "", &error)) {
     SetLastError(error);
     return 0;
   }

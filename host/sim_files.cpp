@@ -159,7 +159,7 @@ DWORD MissingPathError(const std::string& host) {
 
 DWORD GetFileAttributesA(LPCSTR path) {
   DWORD error;
-  if (sim::Enter(sim::Op::GetFileAttributesA, path ? path : "", &error)) {
+  if (sim::CallMustFail(sim::Op::GetFileAttributesA, path ? path : "", &error)) {
     SetLastError(error);
     return INVALID_FILE_ATTRIBUTES;
   }
@@ -189,7 +189,7 @@ DWORD GetFileAttributesA(LPCSTR path) {
 
 BOOL DeleteFileA(LPCSTR path) {
   DWORD error;
-  if (sim::Enter(sim::Op::DeleteFileA, path ? path : "", &error)) {
+  if (sim::CallMustFail(sim::Op::DeleteFileA, path ? path : "", &error)) {
     SetLastError(error);
     return FALSE;
   }
@@ -213,7 +213,7 @@ BOOL DeleteFileA(LPCSTR path) {
 
 UINT GetWindowsDirectoryA(LPSTR buffer, UINT size) {
   DWORD error;
-  if (sim::Enter(sim::Op::GetWindowsDirectoryA, "", &error)) {
+  if (sim::CallMustFail(sim::Op::GetWindowsDirectoryA, "", &error)) {
     SetLastError(error);
     return 0;
   }

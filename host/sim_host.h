@@ -101,7 +101,8 @@ size_t FaultsFired();
 // Disarms every fault, so a later run of the tool meets a host that fails nothing.
 void ClearFaults();
 
-// Internal to the simulated host: records a call and says whether it must fail (and how).
-bool Enter(Op op, const std::string& target, DWORD* error);
+// Internal to the simulated host: records the call in the journal and says whether an injected
+// fault makes it fail, with the error it fails with.
+bool CallMustFail(Op op, const std::string& target, DWORD* error);
 
 }  // namespace sim

@@ -224,7 +224,7 @@ bool LookUp(const char* file, const std::string& section, const std::string& key
 
 UINT GetPrivateProfileIntA(LPCSTR section, LPCSTR key, INT default_value, LPCSTR file) {
   DWORD error;
-  if (sim::Enter(sim::Op::GetPrivateProfileIntA, sim::Target(file, section, key), &error)) {
+  if (sim::CallMustFail(sim::Op::GetPrivateProfileIntA, sim::Target(file, section, key), &error)) {
     SetLastError(error);
     return static_cast<UINT>(default_value);
   }
@@ -247,8 +247,8 @@ UINT GetPrivateProfileIntA(LPCSTR section, LPCSTR key, INT default_value, LPCSTR
 
 DWORD GetPrivateProfileSectionNamesA(LPSTR buffer, DWORD size, LPCSTR file) {
   DWORD error;
-  if (sim::Enter(sim::Op::GetPrivateProfileSectionNamesA, sim::Target(file, nullptr, nullptr),
-                 &error)) {
+  if (sim::CallMustFail(sim::Op::GetPrivateProfileSectionNamesA,
+                        sim::Target(file, nullptr, nullptr), &error)) {
     if (buffer && size > 0)
       buffer[0] = 0;
     SetLastError(error);
@@ -272,7 +272,8 @@ DWORD GetPrivateProfileSectionNamesA(LPSTR buffer, DWORD size, LPCSTR file) {
 DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR default_value, LPSTR buffer,
                                DWORD size, LPCSTR file) {
   DWORD error;
-  if (sim::Enter(sim::Op::GetPrivateProfileStringA, sim::Target(file, section, key), &error)) {
+  if (sim::CallMustFail(sim::Op::GetPrivateProfileStringA, sim::Target(file, section, key),
+                        &error)) {
     if (buffer && size > 0)
       buffer[0] = 0;
     SetLastError(error);
@@ -305,7 +306,8 @@ DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR default_value,
 
 BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file) {
   DWORD error;
-  if (sim::Enter(sim::Op::WritePrivateProfileStringA, sim::Target(file, section, key), &error)) {
+  if (sim::CallMustFail(sim::Op::WritePrivateProfileStringA, sim::Target(file, section, key),
+                        &error)) {
     SetLastError(error);
     return FALSE;
   }

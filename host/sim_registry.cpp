@@ -181,7 +181,7 @@ LONG RegOpenKeyExA(HKEY key, LPCSTR sub_key, DWORD options, REGSAM, PHKEY result
   sim::RegistryKey* parent = sim::KeyOfHandle(key, &path);
   std::string target = path + (sub_key && *sub_key ? std::string("\\") + sub_key : "");
   DWORD error;
-  if (sim::Enter(sim::Op::RegOpenKeyExA, target, &error))
+  if (sim::CallMustFail(sim::Op::RegOpenKeyExA, target, &error))
     return static_cast<LONG>(error);
   // Reserved arguments must be zero: whatever a real host makes of them, the tool passes zero.
   if (result == nullptr || options != 0)
@@ -203,7 +203,7 @@ LONG RegCreateKeyExA(HKEY key, LPCSTR sub_key, DWORD reserved, LPSTR, DWORD, REG
   sim::RegistryKey* parent = sim::KeyOfHandle(key, &path);
   std::string target = path + (sub_key && *sub_key ? std::string("\\") + sub_key : "");
   DWORD error;
-  if (sim::Enter(sim::Op::RegCreateKeyExA, target, &error))
+  if (sim::CallMustFail(sim::Op::RegCreateKeyExA, target, &error))
     return static_cast<LONG>(error);
   if (result == nullptr || reserved != 0)
     return ERROR_INVALID_PARAMETER;
@@ -225,7 +225,7 @@ LONG RegQueryValueExA(HKEY key, LPCSTR value_name, LPDWORD reserved, LPDWORD typ
   std::string path;
   sim::RegistryKey* owner = sim::KeyOfHandle(key, &path);
   DWORD error;
-  if (sim::Enter(sim::Op::RegQueryValueExA, sim::ValueTarget(path, value_name), &error)) {
+  if (sim::CallMustFail(sim::Op::RegQueryValueExA, sim::ValueTarget(path, value_name), &error)) {
     return static_cast<LONG>(error);
   }
   if (owner == nullptr)
@@ -270,7 +270,7 @@ LONG RegSetValueExA(HKEY key, LPCSTR value_name, DWORD reserved, DWORD type, con
   std::string path;
   sim::RegistryKey* owner = sim::KeyOfHandle(key, &path);
   DWORD error;
-  if (sim::Enter(sim::Op::RegSetValueExA, sim::ValueTarget(path, value_name), &error)) {
+  if (sim::CallMustFail(sim::Op::RegSetValueExA, sim::ValueTarget(path, value_name), &error)) {
     return static_cast<LONG>(error);
   }
   if (owner == nullptr)
@@ -292,7 +292,7 @@ LONG RegCloseKey(HKEY key) {
   std::string path;
   sim::RegistryKey* owner = sim::KeyOfHandle(key, &path);
   DWORD error;
-  bool fail = sim::Enter(sim::Op::RegCloseKey, path, &error);
+  bool fail = sim::CallMustFail(sim::Op::RegCloseKey, path, &error);
   if (owner == nullptr)
     return ERROR_INVALID_HANDLE;
   // Even a close reported as failed releases the handle, so handle counts stay meaningful.

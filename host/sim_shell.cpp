@@ -20,7 +20,7 @@ size_t LiveShellItems() {
 
 HRESULT SHGetSpecialFolderLocation(HWND, int folder, LPITEMIDLIST* item) {
   DWORD error;
-  if (sim::Enter(sim::Op::SHGetSpecialFolderLocation, std::to_string(folder), &error)) {
+  if (sim::CallMustFail(sim::Op::SHGetSpecialFolderLocation, std::to_string(folder), &error)) {
     return E_FAIL;
   }
   const std::string& path = sim::TheWorld().app_data;
@@ -33,7 +33,7 @@ HRESULT SHGetSpecialFolderLocation(HWND, int folder, LPITEMIDLIST* item) {
 
 BOOL SHGetPathFromIDListA(LPCITEMIDLIST item, LPSTR path) {
   DWORD error;
-  if (sim::Enter(sim::Op::SHGetPathFromIDListA, item ? item->path : "", &error))
+  if (sim::CallMustFail(sim::Op::SHGetPathFromIDListA, item ? item->path : "", &error))
     return FALSE;
   if (item == nullptr || path == nullptr || item->path.size() >= MAX_PATH)
     return FALSE;
@@ -43,7 +43,7 @@ BOOL SHGetPathFromIDListA(LPCITEMIDLIST item, LPSTR path) {
 
 void CoTaskMemFree(LPVOID memory) {
   DWORD error;
-  sim::Enter(sim::Op::CoTaskMemFree, "", &error);  // releasing cannot fail
+  sim::CallMustFail(sim::Op::CoTaskMemFree, "", &error);  // releasing cannot fail
   if (memory == nullptr)
     return;
   delete static_cast<ITEMIDLIST*>(memory);

@@ -1,7 +1,5 @@
-// Scenarios on Windows (run under Wine): the real registry and files, and the real tool started
-// as its own process with an exact command line. Its warnings are real message boxes on a
-// (virtual) display: each is found, read back and dismissed. The style each box was asked for
-// comes from Wine's relay trace of the tool's MessageBoxA calls.
+// The Windows world of the scenarios: registry keys in the view the 32-bit tool sees, files,
+// the tool started with an exact command line, its warning boxes found, read and dismissed.
 #include <windows.h>
 #include <shlobj.h>
 
@@ -12,7 +10,9 @@
 
 #include "tests/expected_texts.h"
 #include "tests/host_fixture.h"
-#include "tests/scenario/scenario.h"
+#include "tests/scenario/win_world.h"
+
+#include "tests/scenario/screenshot.h"
 
 namespace scenario {
 namespace {
@@ -218,541 +218,252 @@ void ReadRelayTrace(const std::string& path, DWORD thread, std::vector<World::Sh
   }
 }
 
-// Saves what the screen shows of `window` as a 24-bit BMP file.
-void SaveScreenshot(HWND window, const std::string& path) {
-  RECT r;
-  GetWindowRect(window, &r);
-  const int width = r.right - r.left;
-  const int height = r.bottom - r.top;
-  HDC screen = GetDC(nullptr);
-  HDC memory = CreateCompatibleDC(screen);
-  HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
-  HGDIOBJ old = SelectObject(memory, bitmap);
-  BitBlt(memory, 0, 0, width, height, screen, r.left, r.top, SRCCOPY);
-  SelectObject(memory, old);
-  BITMAPINFOHEADER info = {};
-  info.biSize = sizeof info;
-  info.biWidth = width;
-  info.biHeight = height;
-  info.biPlanes = 1;
-  info.biBitCount = 24;
-  info.biCompression = BI_RGB;
-  const DWORD row = static_cast<DWORD>((width * 3 + 3) & ~3);
-  std::string pixels(row * static_cast<DWORD>(height), '\0');
-  GetDIBits(memory, bitmap, 0, static_cast<UINT>(height), &pixels[0],
-            reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS);
-  BITMAPFILEHEADER file = {};
-  file.bfType = 0x4D42;
-  file.bfOffBits = sizeof file + sizeof info;
-  file.bfSize = file.bfOffBits + static_cast<DWORD>(pixels.size());
-  std::ofstream out(path, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(&file), sizeof file);
-  out.write(reinterpret_cast<const char*>(&info), sizeof info);
-  out.write(pixels.data(), static_cast<std::streamsize>(pixels.size()));
-  DeleteObject(bitmap);
-  DeleteDC(memory);
-  ReleaseDC(nullptr, screen);
-}
-
 }  // namespace
 
-class WinWorld : public World {
- public:
-  // With an installer, each run is that installer, silent, into the scenario's folder
-  // ("installer /S /D=<folder>"), and the tool is whatever it starts.
-  WinWorld(const std::string& tool, const std::string& installer)
-      : tool_(tool), installer_(installer) {
-    // Only the tool's own MessageBoxA calls are traced.
-    HKEY key;
-    if (RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Wine\\Debug", 0, nullptr, 0, KEY_ALL_ACCESS,
-                        nullptr, &key, nullptr) == ERROR_SUCCESS) {
-      const char include[] = "user32.MessageBoxA";
-      RegSetValueExA(key, "RelayInclude", 0, REG_SZ, reinterpret_cast<const BYTE*>(include),
-                     sizeof include);
-      RegCloseKey(key);
-    }
-    char log[MAX_PATH] = "";
-    GetEnvironmentVariableA("DICSETUP_RELAY_LOG", log, MAX_PATH);
-    trace_ = log;
-  }
-
-  std::string WindowsDir() override {
-    char buffer[MAX_PATH] = "";
-    GetWindowsDirectoryA(buffer, MAX_PATH);
-    return buffer;
-  }
-
-  std::string AppData() override {
-    char buffer[MAX_PATH] = "";
-    SHGetFolderPathA(nullptr, CSIDL_APPDATA, nullptr, 0, buffer);
-    return buffer;
-  }
-
-  void Reset(const Scenario& s) override {
-    for (const char* key : kToolKeys)
-      DeleteKeyTreeInBothViews(key);
-    for (const RegKey& key : s.keys)
-      DeleteKeyTreeInBothViews(key.path);
-    for (const RegKey& key : s.keys_64bit)
-      DeleteKeyTreeInBothViews(key.path);
-    for (const RegKey& key : s.expected_keys)
-      DeleteKeyTreeInBothViews(key.path);
-    for (const std::string& key : s.absent_keys)
-      DeleteKeyTreeInBothViews(key);
-    // The profiles the tool may edit, and the dictionaries in every folder the scenario uses.
-    const std::string appdata = AppData() + "\\Justsystem\\Atok14\\";
-    for (const std::string& profile :
-         {WindowsDir() + "\\atok10w.ini", WindowsDir() + "\\atok11w.ini", appdata + "atok14w.ini",
-          appdata + "user.ini"}) {
-      RemovePath(profile);
-    }
-    std::vector<std::string> folders = {s.tail};
-    for (const File& f : s.files)
-      folders.push_back(f.path.substr(0, f.path.rfind('\\')));
-    for (std::string folder : folders) {
-      if (folder.empty() || folder.find('"') != std::string::npos)
-        continue;
-      if (folder.back() != '\\')
-        folder += '\\';
-      for (const char* name :
-           {"VezDim97.dic", "VezDim98.dic", "VezDim20.dic", "VezDim22.dic", "VezDat10.dic",
-            "VezDat11.dic", "VezDat12.dic", "VezDat13.dic", "VezDat14.dic"}) {
-        RemovePath(folder + name);
-      }
-    }
-    for (const File& f : s.files)
-      RemovePath(f.path);
-    for (const File& f : s.expected_files)
-      RemovePath(f.path);
-    for (const std::string& f : s.removed)
-      RemovePath(f);
-  }
-
-  void CreateKey(const std::string& path, View view) override {
-    HKEY key;
-    if (CreateOrOpen(path, view, &key))
-      RegCloseKey(key);
-  }
-
-  void SetValue(const std::string& path, const RegValue& value, View view) override {
-    HKEY key;
-    if (!CreateOrOpen(path, view, &key))
-      return;
-    // A non-zero byte after the data, so a string stored without its terminator stays so.
-    std::string data = value.data + "X";
-    RegSetValueExA(key, value.name.c_str(), 0, value.type,
-                   reinterpret_cast<const BYTE*>(data.data()),
-                   static_cast<DWORD>(value.data.size()));
+WinWorld::WinWorld(const std::string& tool, const std::string& installer)
+    : tool_(tool), installer_(installer) {
+  // Only the tool's own MessageBoxA calls are traced.
+  HKEY key;
+  if (RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Wine\\Debug", 0, nullptr, 0, KEY_ALL_ACCESS,
+                      nullptr, &key, nullptr) == ERROR_SUCCESS) {
+    const char include[] = "user32.MessageBoxA";
+    RegSetValueExA(key, "RelayInclude", 0, REG_SZ, reinterpret_cast<const BYTE*>(include),
+                   sizeof include);
     RegCloseKey(key);
   }
+  char log[MAX_PATH] = "";
+  GetEnvironmentVariableA("DICSETUP_RELAY_LOG", log, MAX_PATH);
+  trace_ = log;
+}
 
-  void WriteFile(const File& file) override {
-    MakeParents(file.path);
-    if (file.is_folder) {
-      CreateDirectoryA(file.path.c_str(), nullptr);
-      return;
-    }
-    HANDLE handle = CreateFileA(file.path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                FILE_ATTRIBUTE_NORMAL, nullptr);
-    DWORD written = 0;
-    ::WriteFile(handle, file.bytes.data(), static_cast<DWORD>(file.bytes.size()), &written,
-                nullptr);
-    CloseHandle(handle);
-    if (file.read_only)
-      SetFileAttributesA(file.path.c_str(), FILE_ATTRIBUTE_READONLY);
+std::string WinWorld::WindowsDir() {
+  char buffer[MAX_PATH] = "";
+  GetWindowsDirectoryA(buffer, MAX_PATH);
+  return buffer;
+}
+
+std::string WinWorld::AppData() {
+  char buffer[MAX_PATH] = "";
+  SHGetFolderPathA(nullptr, CSIDL_APPDATA, nullptr, 0, buffer);
+  return buffer;
+}
+
+void WinWorld::Reset(const Scenario& s) {
+  for (const char* key : kToolKeys)
+    DeleteKeyTreeInBothViews(key);
+  for (const RegKey& key : s.keys)
+    DeleteKeyTreeInBothViews(key.path);
+  for (const RegKey& key : s.keys_64bit)
+    DeleteKeyTreeInBothViews(key.path);
+  for (const RegKey& key : s.expected_keys)
+    DeleteKeyTreeInBothViews(key.path);
+  for (const std::string& key : s.absent_keys)
+    DeleteKeyTreeInBothViews(key);
+  // The profiles the tool may edit, and the dictionaries in every folder the scenario uses.
+  const std::string appdata = AppData() + "\\Justsystem\\Atok14\\";
+  for (const std::string& profile : {WindowsDir() + "\\atok10w.ini", WindowsDir() + "\\atok11w.ini",
+                                     appdata + "atok14w.ini", appdata + "user.ini"}) {
+    RemovePath(profile);
   }
+  std::vector<std::string> folders = {s.tail};
+  for (const File& f : s.files)
+    folders.push_back(f.path.substr(0, f.path.rfind('\\')));
+  for (std::string folder : folders) {
+    if (folder.empty() || folder.find('"') != std::string::npos)
+      continue;
+    if (folder.back() != '\\')
+      folder += '\\';
+    for (const char* name :
+         {"VezDim97.dic", "VezDim98.dic", "VezDim20.dic", "VezDim22.dic", "VezDat10.dic",
+          "VezDat11.dic", "VezDat12.dic", "VezDat13.dic", "VezDat14.dic"}) {
+      RemovePath(folder + name);
+    }
+  }
+  for (const File& f : s.files)
+    RemovePath(f.path);
+  for (const File& f : s.expected_files)
+    RemovePath(f.path);
+  for (const std::string& f : s.removed)
+    RemovePath(f);
+}
 
-  RunResult Run(const std::string& tail, bool has_tail) override {
-    RunResult result{false, -1, {}, ""};
-    std::string command_line = "\"" + tool_ + "\"" + (has_tail ? " " + tail : "");
-    const std::string exit_code_file = TempFolder() + "dicsetup-exit-code.txt";
-    if (!installer_.empty()) {
-      command_line = "\"" + installer_ + "\" /S /D=" + tail;
-      DeleteFileA(exit_code_file.c_str());
-    }
-    STARTUPINFOA startup = {};
-    startup.cb = sizeof startup;
-    // Wine writes the relay trace of the tool to the Unix standard error it inherits, which the
-    // wine-run wrapper sends to a file and names in DICSETUP_RELAY_LOG.
-    // DICSETUP_TOOL_WINEDEBUG adds channels to the tool's trace (+loaddll, say).
-    char extra[64] = "";
-    GetEnvironmentVariableA("DICSETUP_TOOL_WINEDEBUG", extra, sizeof extra);
-    SetEnvironmentVariableA("WINEDEBUG",
-                            (std::string("-all,+relay") + (extra[0] ? "," : "") + extra).c_str());
-    PROCESS_INFORMATION process;
-    BOOL started = CreateProcessA(nullptr, &command_line[0], nullptr, nullptr, FALSE, 0, nullptr,
-                                  nullptr, &startup, &process);
-    SetEnvironmentVariableA("WINEDEBUG", "-all");
-    if (!started) {
-      result.problem = "CreateProcess failed: " + std::to_string(GetLastError());
-      return result;
-    }
-    // A run normally ends in well under a second; an emulated one may take minutes.
-    char limit[16] = "";
-    GetEnvironmentVariableA("DICSETUP_RUN_TIMEOUT", limit, sizeof limit);
-    const DWORD seconds = limit[0] ? static_cast<DWORD>(strtoul(limit, nullptr, 10)) : 60;
-    const DWORD deadline = GetTickCount() + seconds * 1000;
-    for (;;) {
-      DWORD wait = WaitForSingleObject(process.hProcess, 50);
-      BoxSearch search = {installer_.empty() ? process.dwProcessId : 0, nullptr};
-      EnumWindows(FindBox, reinterpret_cast<LPARAM>(&search));
-      if (search.box) {
-        Sleep(100);  // let the box finish laying itself out
-        BoxContent content;
-        EnumChildWindows(search.box, ReadControl, reinterpret_cast<LPARAM>(&content));
-        Shown shown = {false, content.text, WindowText(search.box), 0};
-        result.shown.push_back(shown);
-        if (!shots_.empty()) {
-          SaveScreenshot(search.box,
-                         shots_ + "\\warning-" + std::to_string(result.shown.size()) + ".bmp");
-        }
-        if (content.buttons != 1 || content.ok_buttons != 1) {
-          result.problem += "a box without exactly one OK button; ";
-        }
-        if (content.icons != 1)
-          result.problem += "a box without its icon; ";
-        if (!(GetWindowLongA(search.box, GWL_EXSTYLE) & WS_EX_TOPMOST)) {
-          result.problem += "a box that is not topmost; ";
-        }
-        PostMessageA(search.box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
-        while (IsWindow(search.box) && GetTickCount() < deadline)
-          Sleep(20);
-        continue;
-      }
-      if (wait == WAIT_OBJECT_0)
-        break;
-      if (GetTickCount() > deadline) {
-        TerminateProcess(process.hProcess, 99);
-        result.problem += "the tool did not end within " + std::to_string(seconds) + " s";
-        CloseHandle(process.hThread);
-        CloseHandle(process.hProcess);
-        return result;
-      }
-    }
-    DWORD exit_code = 0;
-    GetExitCodeProcess(process.hProcess, &exit_code);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-    result.finished = true;
-    result.exit_code = static_cast<int>(exit_code);
-    ReadRelayTrace(trace_, installer_.empty() ? process.dwThreadId : 0, &result.shown,
-                   &result.problem);
-    if (!installer_.empty()) {
-      // The installer records the exit code it saw from the tool.
-      std::string seen;
-      if (!hosttest::ReadFileBytes(exit_code_file, &seen)) {
-        result.problem += "the installer recorded no exit code of the tool; ";
-      } else if (seen != "0") {
-        result.problem += "the installer saw exit code " + seen + " from the tool; ";
-      }
-    }
+void WinWorld::CreateKey(const std::string& path, View view) {
+  HKEY key;
+  if (CreateOrOpen(path, view, &key))
+    RegCloseKey(key);
+}
+
+void WinWorld::SetValue(const std::string& path, const RegValue& value, View view) {
+  HKEY key;
+  if (!CreateOrOpen(path, view, &key))
+    return;
+  // A non-zero byte after the data, so a string stored without its terminator stays so.
+  std::string data = value.data + "X";
+  RegSetValueExA(key, value.name.c_str(), 0, value.type, reinterpret_cast<const BYTE*>(data.data()),
+                 static_cast<DWORD>(value.data.size()));
+  RegCloseKey(key);
+}
+
+void WinWorld::WriteFile(const File& file) {
+  MakeParents(file.path);
+  if (file.is_folder) {
+    CreateDirectoryA(file.path.c_str(), nullptr);
+    return;
+  }
+  HANDLE handle = CreateFileA(file.path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+  DWORD written = 0;
+  ::WriteFile(handle, file.bytes.data(), static_cast<DWORD>(file.bytes.size()), &written, nullptr);
+  CloseHandle(handle);
+  if (file.read_only)
+    SetFileAttributesA(file.path.c_str(), FILE_ATTRIBUTE_READONLY);
+}
+
+World::RunResult WinWorld::Run(const std::string& tail, bool has_tail) {
+  RunResult result{false, -1, {}, ""};
+  std::string command_line = "\"" + tool_ + "\"" + (has_tail ? " " + tail : "");
+  const std::string exit_code_file = TempFolder() + "dicsetup-exit-code.txt";
+  if (!installer_.empty()) {
+    command_line = "\"" + installer_ + "\" /S /D=" + tail;
+    DeleteFileA(exit_code_file.c_str());
+  }
+  STARTUPINFOA startup = {};
+  startup.cb = sizeof startup;
+  // Wine writes the relay trace of the tool to the Unix standard error it inherits, which the
+  // wine-run wrapper sends to a file and names in DICSETUP_RELAY_LOG.
+  // DICSETUP_TOOL_WINEDEBUG adds channels to the tool's trace (+loaddll, say).
+  char extra[64] = "";
+  GetEnvironmentVariableA("DICSETUP_TOOL_WINEDEBUG", extra, sizeof extra);
+  SetEnvironmentVariableA("WINEDEBUG",
+                          (std::string("-all,+relay") + (extra[0] ? "," : "") + extra).c_str());
+  PROCESS_INFORMATION process;
+  BOOL started = CreateProcessA(nullptr, &command_line[0], nullptr, nullptr, FALSE, 0, nullptr,
+                                nullptr, &startup, &process);
+  SetEnvironmentVariableA("WINEDEBUG", "-all");
+  if (!started) {
+    result.problem = "CreateProcess failed: " + std::to_string(GetLastError());
     return result;
   }
-
-  bool KeyExists(const std::string& path, View view) override {
-    HKEY key;
-    if (!Open(path, view, &key))
-      return false;
-    RegCloseKey(key);
-    return true;
-  }
-
-  std::vector<RegValue> Values(const std::string& path, View view) override {
-    std::vector<RegValue> values;
-    HKEY key;
-    if (!Open(path, view, &key))
-      return values;
-    for (DWORD i = 0;; ++i) {
-      char name[16384];
-      DWORD name_size = sizeof name;
-      std::string data(65536, '\0');
-      DWORD data_size = static_cast<DWORD>(data.size());
-      DWORD type = 0;
-      if (RegEnumValueA(key, i, name, &name_size, nullptr, &type, reinterpret_cast<BYTE*>(&data[0]),
-                        &data_size) != ERROR_SUCCESS) {
-        break;
+  // A run normally ends in well under a second; an emulated one may take minutes.
+  char limit[16] = "";
+  GetEnvironmentVariableA("DICSETUP_RUN_TIMEOUT", limit, sizeof limit);
+  const DWORD seconds = limit[0] ? static_cast<DWORD>(strtoul(limit, nullptr, 10)) : 60;
+  const DWORD deadline = GetTickCount() + seconds * 1000;
+  for (;;) {
+    DWORD wait = WaitForSingleObject(process.hProcess, 50);
+    BoxSearch search = {installer_.empty() ? process.dwProcessId : 0, nullptr};
+    EnumWindows(FindBox, reinterpret_cast<LPARAM>(&search));
+    if (search.box) {
+      Sleep(100);  // let the box finish laying itself out
+      BoxContent content;
+      EnumChildWindows(search.box, ReadControl, reinterpret_cast<LPARAM>(&content));
+      Shown shown = {false, content.text, WindowText(search.box), 0};
+      result.shown.push_back(shown);
+      if (!shots_.empty()) {
+        SaveScreenshot(search.box,
+                       shots_ + "\\warning-" + std::to_string(result.shown.size()) + ".bmp");
       }
-      data.resize(data_size);
-      values.push_back(RegValue{std::string(name, name_size), type, data});
+      if (content.buttons != 1 || content.ok_buttons != 1) {
+        result.problem += "a box without exactly one OK button; ";
+      }
+      if (content.icons != 1)
+        result.problem += "a box without its icon; ";
+      if (!(GetWindowLongA(search.box, GWL_EXSTYLE) & WS_EX_TOPMOST)) {
+        result.problem += "a box that is not topmost; ";
+      }
+      PostMessageA(search.box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+      while (IsWindow(search.box) && GetTickCount() < deadline)
+        Sleep(20);
+      continue;
     }
-    RegCloseKey(key);
+    if (wait == WAIT_OBJECT_0)
+      break;
+    if (GetTickCount() > deadline) {
+      TerminateProcess(process.hProcess, 99);
+      result.problem += "the tool did not end within " + std::to_string(seconds) + " s";
+      CloseHandle(process.hThread);
+      CloseHandle(process.hProcess);
+      return result;
+    }
+  }
+  DWORD exit_code = 0;
+  GetExitCodeProcess(process.hProcess, &exit_code);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  result.finished = true;
+  result.exit_code = static_cast<int>(exit_code);
+  ReadRelayTrace(trace_, installer_.empty() ? process.dwThreadId : 0, &result.shown,
+                 &result.problem);
+  if (!installer_.empty()) {
+    // The installer records the exit code it saw from the tool.
+    std::string seen;
+    if (!hosttest::ReadFileBytes(exit_code_file, &seen)) {
+      result.problem += "the installer recorded no exit code of the tool; ";
+    } else if (seen != "0") {
+      result.problem += "the installer saw exit code " + seen + " from the tool; ";
+    }
+  }
+  return result;
+}
+
+bool WinWorld::KeyExists(const std::string& path, View view) {
+  HKEY key;
+  if (!Open(path, view, &key))
+    return false;
+  RegCloseKey(key);
+  return true;
+}
+
+std::vector<RegValue> WinWorld::Values(const std::string& path, View view) {
+  std::vector<RegValue> values;
+  HKEY key;
+  if (!Open(path, view, &key))
     return values;
-  }
-
-  bool ReadFile(const std::string& path, std::string* bytes) override {
-    return hosttest::ReadFileBytes(path, bytes);
-  }
-
-  bool Exists(const std::string& path) override {
-    return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-  }
-
-  bool RewritesProfiles() override { return expected::RunningUnderWine(); }
-
-  void SaveScreenshotsTo(const std::string& folder) {
-    shots_ = folder;
-    // With no window manager on the virtual display, Wine draws the caption bar itself only
-    // for windows it does not hand to a manager.
-    HKEY key;
-    if (RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Wine\\X11 Driver", 0, nullptr, 0,
-                        KEY_ALL_ACCESS, nullptr, &key, nullptr) == ERROR_SUCCESS) {
-      RegSetValueExA(key, "Managed", 0, REG_SZ, reinterpret_cast<const BYTE*>("N"), 2);
-      RegCloseKey(key);
+  for (DWORD i = 0;; ++i) {
+    char name[16384];
+    DWORD name_size = sizeof name;
+    std::string data(65536, '\0');
+    DWORD data_size = static_cast<DWORD>(data.size());
+    DWORD type = 0;
+    if (RegEnumValueA(key, i, name, &name_size, nullptr, &type, reinterpret_cast<BYTE*>(&data[0]),
+                      &data_size) != ERROR_SUCCESS) {
+      break;
     }
+    data.resize(data_size);
+    values.push_back(RegValue{std::string(name, name_size), type, data});
   }
+  RegCloseKey(key);
+  return values;
+}
 
- private:
-  static std::string TempFolder() {
-    char buffer[MAX_PATH] = "";
-    GetTempPathA(MAX_PATH, buffer);
-    return buffer;
+bool WinWorld::ReadFile(const std::string& path, std::string* bytes) {
+  return hosttest::ReadFileBytes(path, bytes);
+}
+
+bool WinWorld::Exists(const std::string& path) {
+  return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+bool WinWorld::RewritesProfiles() {
+  return expected::RunningUnderWine();
+}
+
+void WinWorld::SaveScreenshotsTo(const std::string& folder) {
+  shots_ = folder;
+  // With no window manager on the virtual display, Wine draws the caption bar itself only
+  // for windows it does not hand to a manager.
+  HKEY key;
+  if (RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Wine\\X11 Driver", 0, nullptr, 0,
+                      KEY_ALL_ACCESS, nullptr, &key, nullptr) == ERROR_SUCCESS) {
+    RegSetValueExA(key, "Managed", 0, REG_SZ, reinterpret_cast<const BYTE*>("N"), 2);
+    RegCloseKey(key);
   }
+}
 
-  std::string tool_;
-  std::string installer_;
-  std::string trace_;
-  std::string shots_;
-};
+std::string WinWorld::TempFolder() {
+  char buffer[MAX_PATH] = "";
+  GetTempPathA(MAX_PATH, buffer);
+  return buffer;
+}
 
 }  // namespace scenario
-
-namespace {
-
-std::string WindowsPath(std::string path) {
-  for (char& c : path) {
-    if (c == '/')
-      c = '\\';
-  }
-  return path.size() > 0 && path[0] == '\\' ? "Z:" + path : path;
-}
-
-}  // namespace
-
-namespace {
-
-std::string Hex(const std::string& bytes) {
-  std::string out;
-  char hex[4];
-  for (unsigned char c : bytes) {
-    snprintf(hex, sizeof hex, "%02X ", c);
-    out += hex;
-  }
-  return out;
-}
-
-// A value as a person reads it: text where it is text, with the bytes that are not.
-std::string Describe(const scenario::RegValue& v) {
-  const char* type = v.type == REG_SZ       ? "REG_SZ"
-                     : v.type == REG_BINARY ? "REG_BINARY"
-                     : v.type == REG_DWORD  ? "REG_DWORD"
-                                            : "type";
-  std::string text;
-  size_t i = 0;
-  if (v.type == REG_BINARY && v.data.size() > 4 && v.data[0] == 1 && v.data[1] == 0) {
-    text = Hex(v.data.substr(0, 4));
-    i = 4;
-  }
-  std::string rest = v.data.substr(i);
-  size_t zero = rest.find('\0');
-  text += "\"" + rest.substr(0, zero) + "\"";
-  if (zero != std::string::npos)
-    text += " " + Hex(rest.substr(zero));
-  return std::string(type) + " " + text;
-}
-
-std::vector<std::string> SplitLines(const std::string& bytes) {
-  std::vector<std::string> lines;
-  std::string line;
-  for (char c : bytes) {
-    if (c == '\n') {
-      lines.push_back(line);
-      line.clear();
-    } else if (c != '\r') {
-      line += c;
-    }
-  }
-  if (!line.empty())
-    lines.push_back(line);
-  return lines;
-}
-
-// Runs one scenario and tells what the run did: values written, files removed, profile lines
-// changed, warnings shown; then whether the scenario's expectations hold.
-int Show(scenario::WinWorld& win_world, const std::string& path, const std::string& shots) {
-  scenario::World& world = win_world;
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  scenario::Scenario s;
-  std::string error;
-  if (!scenario::Parse(text.str(), path, world, &s, &error)) {
-    printf("%s\n", error.c_str());
-    return 1;
-  }
-  // Set up once to look at the state before the run; Check sets it up again and runs.
-  world.Reset(s);
-  for (const scenario::RegKey& key : s.keys) {
-    world.CreateKey(key.path);
-    for (const scenario::RegValue& value : key.values)
-      world.SetValue(key.path, value);
-  }
-  for (const scenario::File& file : s.files)
-    world.WriteFile(file);
-  std::vector<std::string> keys;
-  for (const scenario::RegKey& k : s.keys)
-    keys.push_back(k.path);
-  for (const scenario::RegKey& k : s.expected_keys)
-    keys.push_back(k.path);
-  std::vector<std::vector<scenario::RegValue>> before;
-  for (const std::string& k : keys)
-    before.push_back(world.Values(k));
-  std::vector<std::string> profiles_before;
-  for (const scenario::File& f : s.files) {
-    std::string bytes;
-    world.ReadFile(f.path, &bytes);
-    profiles_before.push_back(bytes);
-  }
-
-  if (!shots.empty())
-    win_world.SaveScreenshotsTo(shots);
-  printf("command line: \"dicsetup.exe\"%s%s\n", s.has_tail ? " " : "", s.tail.c_str());
-  scenario::World::RunResult observed;
-  std::vector<std::string> problems = scenario::Check(s, world, &observed);
-
-  printf("\nregistry values written:\n");
-  bool any = false;
-  for (size_t i = 0; i < keys.size(); ++i) {
-    if (i > 0 && keys[i] == keys[i - 1])
-      continue;
-    for (const scenario::RegValue& v : world.Values(keys[i])) {
-      bool same = false;
-      for (const scenario::RegValue& old : before[i]) {
-        same = same || (old.name == v.name && old.type == v.type && old.data == v.data);
-      }
-      if (same)
-        continue;
-      printf("  %s\n    %s = %s\n", keys[i].c_str(), v.name.c_str(), Describe(v).c_str());
-      any = true;
-    }
-  }
-  if (!any)
-    printf("  (none)\n");
-
-  printf("\nfiles removed:\n");
-  any = false;
-  for (const scenario::File& f : s.files) {
-    if (!f.is_profile && !world.Exists(f.path)) {
-      printf("  %s\n", f.path.c_str());
-      any = true;
-    }
-  }
-  if (!any)
-    printf("  (none)\n");
-
-  printf("\nprofile lines changed:\n");
-  any = false;
-  for (size_t i = 0; i < s.files.size(); ++i) {
-    if (!s.files[i].is_profile)
-      continue;
-    std::string after;
-    world.ReadFile(s.files[i].path, &after);
-    std::vector<std::string> old_lines = SplitLines(profiles_before[i]);
-    for (const std::string& line : SplitLines(after)) {
-      bool found = false;
-      for (const std::string& old : old_lines)
-        found = found || old == line;
-      if (!found) {
-        printf("  %s\n    + %s\n", s.files[i].path.c_str(), line.c_str());
-        any = true;
-      }
-    }
-  }
-  if (!any)
-    printf("  (none)\n");
-
-  printf("\nwarnings shown: %u\n", static_cast<unsigned>(observed.shown.size()));
-  for (const scenario::World::Shown& w : observed.shown) {
-    printf("  [%s, style 0x%04X]\n%s\n\n", w.caption.c_str(), static_cast<unsigned>(w.style),
-           w.text.c_str());
-  }
-  printf("\n%s\n",
-         problems.empty() ? "every expected effect holds, exit code 0" : "NOT as expected:");
-  for (const std::string& p : problems)
-    printf("  %s\n", p.c_str());
-  return problems.empty() ? 0 : 1;
-}
-
-}  // namespace
-
-// scenario_runner <dicsetup.exe> <scenario folder>: every *.scn of the folder, run against the
-// real tool. Prints one line per scenario and the totals; exits non-zero if any failed.
-int main(int argc, char** argv) {
-  const bool show = argc >= 2 && std::string(argv[1]) == "--show";
-  if (show) {
-    --argc;
-    ++argv;
-  }
-  std::string installer;
-  if (!show && argc >= 3 && std::string(argv[1]) == "--installer") {
-    installer = WindowsPath(argv[2]);
-    argc -= 2;
-    argv += 2;
-  }
-  if (argc != 3 && !(show && argc == 4)) {
-    printf(
-        "usage: scenario_runner <dicsetup.exe> <scenario folder>\n"
-        "       scenario_runner --installer <installer.exe> <dicsetup.exe> <scenario folder>\n"
-        "       scenario_runner --show <dicsetup.exe> <scenario file> [screenshot folder]\n");
-    return 2;
-  }
-  if (GetACP() != 932) {
-    printf("the ANSI code page is %u, not 932: run with a Japanese locale\n", GetACP());
-    return 2;
-  }
-  const std::string tool = WindowsPath(argv[1]);
-  const std::string folder = WindowsPath(argv[2]);
-  scenario::WinWorld world(tool, installer);
-  if (show)
-    return Show(world, folder, argc == 4 ? WindowsPath(argv[3]) : "");
-  std::vector<std::string> names;
-  WIN32_FIND_DATAA found;
-  HANDLE search = FindFirstFileA((folder + "\\*.scn").c_str(), &found);
-  if (search != INVALID_HANDLE_VALUE) {
-    do {
-      names.push_back(found.cFileName);
-    } while (FindNextFileA(search, &found));
-    FindClose(search);
-  }
-  std::sort(names.begin(), names.end());
-  int passed = 0;
-  int failed = 0;
-  for (const std::string& name : names) {
-    std::ifstream in(folder + "\\" + name, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    scenario::Scenario s;
-    std::string error;
-    std::vector<std::string> problems;
-    if (!scenario::Parse(text.str(), name, world, &s, &error)) {
-      problems.push_back(error);
-    } else {
-      problems = scenario::Check(s, world);
-    }
-    printf("%s %s\n", problems.empty() ? "PASS" : "FAIL", name.c_str());
-    for (const std::string& p : problems)
-      printf("    %s\n", p.c_str());
-    fflush(stdout);
-    (problems.empty() ? passed : failed)++;
-  }
-  char summary[64];
-  snprintf(summary, sizeof summary, "second runs: %d, each changed nothing", world.second_runs);
-  printf("%s\n%d passed, %d failed\n", summary, passed, failed);
-  // A summary for the test script, which shows it whatever the test runner prints.
-  char summary_file[MAX_PATH] = "";
-  if (GetEnvironmentVariableA("DICSETUP_SUMMARY", summary_file, MAX_PATH) > 0) {
-    std::ofstream out(WindowsPath(summary_file), std::ios::app);
-    out << (installer.empty() ? "" : "installer ") << folder << ": " << passed << " passed, "
-        << failed << " failed, " << summary << "\n";
-  }
-  return failed == 0 && passed > 0 ? 0 : 1;
-}
