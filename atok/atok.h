@@ -17,8 +17,9 @@ enum SlotOutcome {
 // Enters InstallDir + file into an auxiliary-dictionary slot (ATOK 10 to 13); on any outcome but
 // SlotWritten removes the dictionary file, with a warning for ProfileUnusable and NoFreeSlot.
 void AddToAuxiliarySlot(const char* profile_path, const char* dictionary_file, const char* version);
-// Enters "ON,0," + InstallDir + file into a system-dictionary slot (ATOK 14); nothing else.
-SlotOutcome AddToSystemSlot(const char* profile_path, const char* dictionary_file);
+// Enters "ON,0," + InstallDir + file into a system-dictionary slot (ATOK 14); nothing else: no
+// removal, no message, and no outcome anyone uses.
+void AddToSystemSlot(const char* profile_path, const char* dictionary_file);
 
 // The handlers: each takes its row of the handler table (version name, dictionary file, and
 // where the version keeps its profile).

@@ -15,9 +15,8 @@ void GetSpecialFolderPath(int folder, Text<262>* path) {
     SHGetPathFromIDListA(item, buffer);
     CoTaskMemFree(item);
   }
-  buffer[sizeof buffer - 1] = 0;
   path->Clear();
-  path->Append(buffer);
+  path->Append(buffer, TextLength(buffer, MAX_PATH));
   if (!path->Empty())
     path->EnsureTrailingBackslash();
 }

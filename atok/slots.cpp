@@ -55,7 +55,7 @@ SlotOutcome AddToSlot(const char* profile_path, const char* dictionary_file,
   DWORD stored = GetPrivateProfileSectionNamesA(names, kProfileBufferSize, profile_path);
   if (stored == 0)
     return ProfileUnusable;
-  if (stored > kProfileBufferSize)
+  if (stored > kProfileBufferSize)  // never more than the buffer, whatever the host says
     stored = kProfileBufferSize;
   if (!ListHoldsSection(names, stored, section.c_str()))
     return ProfileUnusable;
@@ -65,7 +65,6 @@ SlotOutcome AddToSlot(const char* profile_path, const char* dictionary_file,
     char slot[kProfileBufferSize];
     DWORD length = GetPrivateProfileStringA(section.c_str(), slot_keys[i], "", slot,
                                             kProfileBufferSize, profile_path);
-    slot[kProfileBufferSize - 1] = 0;
     size_t text_length = ReadTextLength(slot, length, kProfileBufferSize);
     if (cp932::FindBytes(slot, text_length, dictionary_file) >= 0) {
       chosen = slot_keys[i];  // the slot that already holds this dictionary wins
@@ -80,6 +79,13 @@ SlotOutcome AddToSlot(const char* profile_path, const char* dictionary_file,
   return SlotWritten;
 }
 
+// The same for a variant's whole list of slot keys.
+template <size_t SlotCount>
+SlotOutcome AddToSlot(const char* profile_path, const char* dictionary_file,
+                      const char* const (&slot_keys)[SlotCount], const char* value) {
+  return AddToSlot(profile_path, dictionary_file, slot_keys, SlotCount, value);
+}
+
 }  // namespace
 
 void AddToAuxiliarySlot(const char* profile_path, const char* dictionary_file,
@@ -87,28 +93,26 @@ void AddToAuxiliarySlot(const char* profile_path, const char* dictionary_file,
   PathText value;
   SlotOutcome outcome = ProfileMissing;
   if (InstallPath(dictionary_file, &value)) {
-    outcome = AddToSlot(profile_path, dictionary_file, kAuxiliarySlotKeys, 4, value.c_str());
+    outcome = AddToSlot(profile_path, dictionary_file, kAuxiliarySlotKeys, value.c_str());
   }
   if (outcome != SlotWritten)
     RemoveDictionary(dictionary_file);
   if (outcome == ProfileUnusable) {
     const char* const args[] = {profile_path, version};
     Text<2048> message;
-    message.AppendFormat(kEditFailedWarning, args, 2);
+    message.AppendFormat(kEditFailedWarning, args);
     ShowWarning(message.c_str());
   } else if (outcome == NoFreeSlot) {
     const char* const args[] = {version, version, version};
     Text<1024> message;
-    message.AppendFormat(kSetFullWarning, args, 3);
+    message.AppendFormat(kSetFullWarning, args);
     ShowWarning(message.c_str());
   }
 }
 
-SlotOutcome AddToSystemSlot(const char* profile_path, const char* dictionary_file) {
+void AddToSystemSlot(const char* profile_path, const char* dictionary_file) {
   PathText value("ON,0,");
   PathText path;
-  if (!InstallPath(dictionary_file, &path) || value.Append(path.c_str()).overflowed) {
-    return ProfileMissing;
-  }
-  return AddToSlot(profile_path, dictionary_file, kSystemSlotKeys, 5, value.c_str());
+  if (InstallPath(dictionary_file, &path) && !value.Append(path.c_str()).overflowed)
+    AddToSlot(profile_path, dictionary_file, kSystemSlotKeys, value.c_str());
 }

@@ -41,7 +41,7 @@ bool IsActiveEntry(const char* text, size_t length) {
 void ShowTooManyWarning(const char* version) {
   const char* const args[] = {version, version, version};
   Text<1024> message;
-  message.AppendFormat(kTooManyWarning, args, 3);
+  message.AppendFormat(kTooManyWarning, args);
   ShowWarning(message.c_str());
 }
 

@@ -122,34 +122,35 @@ bool WriteListEntry(HKEY key, const char* dictionary_file, const SlotName& slot)
                         static_cast<DWORD>(path.length + 3)) == ERROR_SUCCESS;
 }
 
-// Writes 01 00 00 00, "<InstallDir><file>" and a zero byte; false when it was not written.
-bool WriteNonManageEntry(HKEY key, const char* dictionary_file, const SlotName& slot) {
+// Writes 01 00 00 00, "<InstallDir><file>" and a zero byte. The result is not examined: the
+// dictionary is registered once its list names it.
+void WriteNonManageEntry(HKEY key, const char* dictionary_file, const SlotName& slot) {
   PathText path;
+  // The dictionary list's entry, written first, has the tighter limit: a path that fitted there
+  // fits here. This only keeps the buffer safe.
   if (!InstallPath(dictionary_file, &path) ||
       path.length + kNonManagePathOffset + 1 > kNonManageBufferSize) {
-    return false;
+    return;
   }
   char entry[kNonManageBufferSize];
   FillBytes(entry, 0, sizeof entry);
   entry[0] = 1;
   CopyBytes(entry + kNonManagePathOffset, path.c_str(), path.length);
-  return RegSetValueExA(key, slot.c_str(), 0, REG_BINARY, reinterpret_cast<const BYTE*>(entry),
-                        static_cast<DWORD>(path.length + kNonManagePathOffset + 1)) ==
-         ERROR_SUCCESS;
+  RegSetValueExA(key, slot.c_str(), 0, REG_BINARY, reinterpret_cast<const BYTE*>(entry),
+                 static_cast<DWORD>(path.length + kNonManagePathOffset + 1));
 }
 
-// Records the dictionary in the NonManage list; false when that could not be done.
-bool RecordInNonManage(const char* dictionary_file) {
+// Records the dictionary in the NonManage list, where it can.
+void RecordInNonManage(const char* dictionary_file) {
   HKEY key = nullptr;
   if (RegCreateKeyExA(HKEY_USERS, kNonManageKey, 0, nullptr, REG_OPTION_NON_VOLATILE,
                       KEY_ALL_ACCESS, nullptr, &key, nullptr) != ERROR_SUCCESS) {
-    return false;
+    return;
   }
   SlotName slot;
-  bool written = ChooseNonManageSlot(key, dictionary_file, &slot) &&
-                 WriteNonManageEntry(key, dictionary_file, slot);
+  if (ChooseNonManageSlot(key, dictionary_file, &slot))
+    WriteNonManageEntry(key, dictionary_file, slot);
   RegCloseKey(key);
-  return written;
 }
 
 // The IME 2000 / IME 2002 procedure: the dictionary list, then the NonManage list, then the
@@ -178,7 +179,7 @@ void RegisterImeJpDictionary(const SetupHandler& row) {
   if (active > kActiveLimit) {
     const char* const args[] = {row.version, row.version};
     Text<512> message;
-    message.AppendFormat(kTooManyWarning, args, 2);
+    message.AppendFormat(kTooManyWarning, args);
     ShowWarning(message.c_str());
   }
 }

@@ -12,7 +12,5 @@ const char* ReadWholeEntry(HKEY key, const char* slot, DWORD reported_size, DWOR
       ERROR_SUCCESS) {
     return nullptr;
   }
-  if (*size > reported_size)
-    *size = reported_size;
   return whole;
 }

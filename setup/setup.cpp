@@ -83,10 +83,10 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR command_line_tail, int) {
   if (command_line_tail != nullptr)
     InstallDir.Append(command_line_tail);
 
-  // The buffer starts empty, so a failing call leaves an empty text.
+  // The buffer starts empty, so a failing call leaves an empty text; one that succeeds ends its
+  // text within the size given, one byte short of the buffer.
   char windows_dir[kWindowsDirCapacity] = "";
   GetWindowsDirectoryA(windows_dir, kWindowsDirCapacity - 1);
-  windows_dir[kWindowsDirCapacity - 1] = 0;
   WindowsDir.Append(windows_dir).EnsureTrailingBackslash();
 
   // A tail too long to hold is not a missing one: it names no dictionary, so nothing is found.

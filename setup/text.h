@@ -99,6 +99,10 @@ struct Text {
   }
 
   // Appends `pattern` with each "%s" replaced by the next of `args` (an exhausted list gives "").
+  template <size_t Count>
+  Text& AppendFormat(const char* pattern, const char* const (&args)[Count]) {
+    return AppendFormat(pattern, args, Count);
+  }
   Text& AppendFormat(const char* pattern, const char* const* args, size_t count) {
     size_t used = 0;
     const char* run = pattern;

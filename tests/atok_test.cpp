@@ -147,6 +147,11 @@ INSTANTIATE_TEST_SUITE_P(
                 {"[辞書・学習]", "基本辞書セットNo=0", "[辞書セット０]", "補助辞書１="},
                 {},
                 1},
+        // Set 10 is out of range even where a section for the code after ９ (82 59) exists.
+        AuxCase{"SetTenWithASectionForTheNextCode",
+                {"[辞書・学習]", "基本辞書セットNo=10", "[辞書セット\x82\x59]", "補助辞書１="},
+                {},
+                1},
         AuxCase{"NoSetNumberWithASectionForNine",
                 {"[辞書・学習]", "[辞書セット９]", "補助辞書１="},
                 {},

@@ -176,6 +176,23 @@ INSTANTIATE_TEST_SUITE_P(
                   Sz("DIC2", "C:\\B\\b.dic,1")},
                  "DIC1",
                  false},
+        // Read whole, an entry naming the dictionary from its very first byte is the old one.
+        ListCase{"OwnEntryLargerThanTheBufferStartingWithTheName",
+                 {Sz("DIC0", "VezDim97.dic" + std::string(300, ' ') + ",0")},
+                 "DIC0",
+                 false},
+        // The longest entry the tool can write (its folder as long as a command line can make
+        // it) is read whole; one byte more cannot be the tool's own.
+        ListCase{"EntryAsLongAsTheLongestOwnIsReadWhole",
+                 {{"DIC0", REG_SZ,
+                   Sz("C:\\" + std::string(32791 - 3 - 14 - 1, 'x') + "VezDim97.dic,0")}},
+                 "DIC0",
+                 false},
+        ListCase{"EntryOneByteLongerIsKept",
+                 {{"DIC0", REG_SZ,
+                   Sz("C:\\" + std::string(32792 - 3 - 14 - 1, 'x') + "VezDim97.dic,0")}},
+                 "DIC1",
+                 false},
         // Larger than anything the tool writes, it cannot be the tool's own.
         ListCase{"EntryLargerThanAnyOwnEntryIsKept",
                  {Sz("DIC0", "C:\\" + std::string(40000, 'x') + "VezDim97.dic,1")},

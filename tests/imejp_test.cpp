@@ -367,6 +367,30 @@ TEST(ImeJpBuffers, NonManageEntriesAroundTheRead) {
   EXPECT_EQ(foreign, simrun::ValueBytes(kNonManage, "DIC0"));
 }
 
+// Entries beyond the read: one that names the dictionary from its very first byte is the old
+// one (read whole); one larger than anything the tool writes (40000 bytes) is another
+// program's even when it names the dictionary, never overwritten.
+TEST(ImeJpBuffers, OversizedEntriesNamingTheDictionary) {
+  Seed2000({});
+  Bin(kList2000, "DIC0", Z("VezDim20.dic" + std::string(1100, ' ') + ",1"));
+  Bin(kNonManage, "DIC0", NonManageEntry("VezDim20.dic" + std::string(1100, ' ')));
+  Outcome o = Run2000();
+  EXPECT_EQ("DIC0", o.list_slot);
+  EXPECT_EQ("DIC0", o.nonmanage_slot);
+
+  const std::string huge_list = Z("C:\\" + std::string(40000, 'x') + "\\VezDim20.dic,1");
+  const std::string huge_nonmanage =
+      NonManageEntry("C:\\" + std::string(40000, 'x') + "\\VezDim20.dic");
+  Seed2000({});
+  Bin(kList2000, "DIC0", huge_list);
+  Bin(kNonManage, "DIC0", huge_nonmanage);
+  o = Run2000();
+  EXPECT_EQ("DIC1", o.list_slot);
+  EXPECT_EQ("DIC1", o.nonmanage_slot);
+  EXPECT_EQ(huge_list, simrun::ValueBytes(kList2000, "DIC0"));
+  EXPECT_EQ(huge_nonmanage, simrun::ValueBytes(kNonManage, "DIC0"));
+}
+
 // DIC98 is the last slot of both lists, and taken when it is the only free one.
 TEST(ImeJpSlots, TheLastSlotIsTakenWhenItIsTheOnlyFreeOne) {
   Seed2000({});
