@@ -235,6 +235,29 @@ TEST(Files, AttributesAndDeletion) {
   EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesA((dir + "ro.dic").c_str()));
 }
 
+// How a path names a file: ".." and "." parts, a trailing backslash, characters no name may hold.
+TEST(Files, PathForms) {
+  hosttest::ResetScratch();
+  const std::string dir = hosttest::ScratchFolder();
+  hosttest::MakeFolder(dir + "sub");
+  hosttest::WriteFileBytes(dir + "VezDim97.dic", "dic");
+  EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesA((dir + "sub\\..\\VezDim97.dic").c_str()));
+  EXPECT_NE(INVALID_FILE_ATTRIBUTES,
+            GetFileAttributesA((dir + ".\\sub\\.\\..\\VezDim97.dic").c_str()));
+  EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA((dir + "sub\\VezDim97.dic").c_str()));
+  // A file named with a trailing backslash is not found; a folder is.
+  SetLastError(0);
+  EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA((dir + "VezDim97.dic\\").c_str()));
+  EXPECT_EQ(static_cast<DWORD>(ERROR_PATH_NOT_FOUND), GetLastError());
+  EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesA((dir + "sub\\").c_str()));
+  // No file name holds these characters, nor a colon after the drive's.
+  for (const char* bad :
+       {"a<b.dic", "a>b.dic", "a|b.dic", "a\"b.dic", "a*b.dic", "a?b.dic", "a:b.dic", "a\tb.dic"}) {
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA((dir + bad).c_str())) << bad;
+    EXPECT_FALSE(DeleteFileA((dir + bad).c_str())) << bad;
+  }
+}
+
 TEST(Files, WindowsDirectory) {
   char buffer[261];
   UINT length = GetWindowsDirectoryA(buffer, 260);
