@@ -250,11 +250,34 @@ TEST(Files, PathForms) {
   EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA((dir + "VezDim97.dic\\").c_str()));
   EXPECT_EQ(static_cast<DWORD>(ERROR_PATH_NOT_FOUND), GetLastError());
   EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesA((dir + "sub\\").c_str()));
+  // A double-byte character whose trail byte is 0x7C ("|") is part of a name.
+  hosttest::WriteFileBytes(dir + "ポ.dic", "dic");
+  EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesA((dir + "ポ.dic").c_str()));
+  EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA((dir + "ポ<.dic").c_str()));
   // No file name holds these characters, nor a colon after the drive's.
   for (const char* bad :
        {"a<b.dic", "a>b.dic", "a|b.dic", "a\"b.dic", "a*b.dic", "a?b.dic", "a:b.dic", "a\tb.dic"}) {
     EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA((dir + bad).c_str())) << bad;
     EXPECT_FALSE(DeleteFileA((dir + bad).c_str())) << bad;
+  }
+}
+
+// A value is cut to the size given less one byte, and terminated.
+TEST(ProfileRead, ValueCutToTheSizeGiven) {
+  hosttest::ResetScratch();
+  const std::string path = hosttest::ScratchFolder() + "cut.ini";
+  hosttest::WriteFileBytes(path, "[S]\r\nK=abcdef\r\n");
+  struct Row {
+    DWORD size;
+    DWORD returned;
+    const char* text;
+  } rows[] = {{7, 6, "abcdef"}, {6, 5, "abcde"}, {4, 3, "abc"}, {2, 1, "a"}, {1, 0, ""}};
+  for (const Row& r : rows) {
+    char buffer[16];
+    memset(buffer, 'x', sizeof buffer);
+    EXPECT_EQ(r.returned, GetPrivateProfileStringA("S", "K", "", buffer, r.size, path.c_str()))
+        << r.size;
+    EXPECT_STREQ(r.text, buffer) << r.size;
   }
 }
 

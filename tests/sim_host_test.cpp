@@ -77,6 +77,32 @@ TEST(SimHost, FaultsFireWhereAskedAndAreCounted) {
   EXPECT_EQ(3u, sim::FaultsFired());
 }
 
+// A failing call fails the way its operation fails on Windows, with the usual error or the one
+// asked for.
+TEST(SimHost, FailedCallsReportTheirError) {
+  simrun::FreshHost();
+  sim::CreateKey(kKey);
+  sim::FailOperation(sim::Op::RegOpenKeyExA);
+  HKEY key;
+  EXPECT_EQ(ERROR_ACCESS_DENIED,
+            RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\SimHostTest", 0, KEY_ALL_ACCESS, &key));
+  simrun::FreshHost();
+  sim::FailOperation(sim::Op::GetWindowsDirectoryA, "", ERROR_INVALID_HANDLE);
+  char buffer[8] = "x";
+  SetLastError(0);
+  EXPECT_EQ(0u, GetWindowsDirectoryA(buffer, sizeof buffer));
+  EXPECT_EQ(static_cast<DWORD>(ERROR_INVALID_HANDLE), GetLastError());
+  EXPECT_STREQ("x", buffer);
+}
+
+// A file the simulated drives do not hold cannot be read.
+TEST(SimHost, MissingFileCannotBeRead) {
+  simrun::FreshHost();
+  std::string bytes = "untouched";
+  EXPECT_FALSE(sim::ReadFile("C:\\nothing.ini", &bytes));
+  EXPECT_EQ("untouched", bytes);
+}
+
 // Every shell item handed out is counted until it is released.
 TEST(SimHost, ShellItemsAreCountedUntilReleased) {
   simrun::FreshHost();
