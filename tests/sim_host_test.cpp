@@ -1,6 +1,7 @@
 // Contracts of the simulated host that the host-operation table cannot state, because a real
 // host may behave otherwise: reserved arguments, undefined buffer contents, fault injection.
 #include <gtest/gtest.h>
+#include <string.h>
 
 #include "host/sim_host.h"
 #include "tests/sim_run.h"
@@ -93,6 +94,71 @@ TEST(SimHost, FailedCallsReportTheirError) {
   EXPECT_EQ(0u, GetWindowsDirectoryA(buffer, sizeof buffer));
   EXPECT_EQ(static_cast<DWORD>(ERROR_INVALID_HANDLE), GetLastError());
   EXPECT_STREQ("x", buffer);
+}
+
+// Each registry operation, made to fail, returns exactly the error asked for.
+TEST(SimHost, EveryRegistryOperationFailsWithTheErrorAsked) {
+  const DWORD kError = ERROR_INVALID_HANDLE;
+  simrun::FreshHost();
+  sim::CreateKey(kKey);
+  HKEY key;
+  ASSERT_EQ(ERROR_SUCCESS,
+            RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\SimHostTest", 0, KEY_ALL_ACCESS, &key));
+  for (sim::Op op : {sim::Op::RegCreateKeyExA, sim::Op::RegSetValueExA, sim::Op::RegCloseKey,
+                     sim::Op::RegQueryValueExA}) {
+    sim::ClearFaults();
+    sim::FailOperation(op, "", kError);
+    HKEY created;
+    const BYTE data[] = "x";
+    DWORD size = 2;
+    BYTE buffer[2];
+    const LONG rc = op == sim::Op::RegCreateKeyExA
+                        ? RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\SimHostTest\\Sub", 0,
+                                          nullptr, 0, KEY_ALL_ACCESS, nullptr, &created, nullptr)
+                    : op == sim::Op::RegSetValueExA ? RegSetValueExA(key, "V", 0, REG_SZ, data, 2)
+                    : op == sim::Op::RegCloseKey
+                        ? RegCloseKey(key)
+                        : RegQueryValueExA(key, "V", nullptr, nullptr, buffer, &size);
+    EXPECT_EQ(static_cast<LONG>(kError), rc) << sim::OpName(op);
+  }
+  sim::ClearFaults();
+  RegCloseKey(key);
+}
+
+// Shell folders as Windows gives them: a path of up to 259 bytes comes back terminated; a longer
+// one cannot be given; a folder the shell cannot name hands out no item; releasing is a call too.
+TEST(SimHost, ShellFolderPaths) {
+  for (size_t length : {259u, 260u}) {
+    simrun::FreshHost();
+    const std::string folder = "C:\\" + std::string(length - 3, 'a');
+    sim::SetAppDataFolder(folder);
+    LPITEMIDLIST item = nullptr;
+    ASSERT_EQ(S_OK, SHGetSpecialFolderLocation(nullptr, CSIDL_APPDATA, &item));
+    char path[MAX_PATH + 8];
+    memset(path, 'z', sizeof path);
+    EXPECT_EQ(length < MAX_PATH ? TRUE : FALSE, SHGetPathFromIDListA(item, path)) << length;
+    if (length < MAX_PATH) {
+      EXPECT_EQ(folder, std::string(path)) << length;
+    }
+    CoTaskMemFree(item);
+    EXPECT_EQ(sim::Op::CoTaskMemFree, sim::Journal().back().op);
+  }
+  simrun::FreshHost();
+  sim::SetAppDataFolder("");
+  LPITEMIDLIST item = nullptr;
+  EXPECT_LT(SHGetSpecialFolderLocation(nullptr, CSIDL_APPDATA, &item), 0);
+  EXPECT_EQ(nullptr, item);
+  EXPECT_LT(SHGetSpecialFolderLocation(nullptr, CSIDL_APPDATA + 1, &item), 0);
+  sim::FailOperation(sim::Op::SHGetPathFromIDListA);
+  sim::SetAppDataFolder("C:\\AppData");
+  ASSERT_EQ(S_OK, SHGetSpecialFolderLocation(nullptr, CSIDL_APPDATA, &item));
+  char path[MAX_PATH] = "";
+  EXPECT_EQ(FALSE, SHGetPathFromIDListA(item, path));
+  CoTaskMemFree(item);
+  sim::FailOperation(sim::Op::SHGetSpecialFolderLocation);
+  item = nullptr;
+  EXPECT_LT(SHGetSpecialFolderLocation(nullptr, CSIDL_APPDATA, &item), 0);
+  EXPECT_EQ(nullptr, item);
 }
 
 // A file the simulated drives do not hold cannot be read.
