@@ -23,9 +23,9 @@ bool HasInvalidCharacter(const std::string& path) {
       ++i;
       continue;
     }
+    // A colon after the drive's names a stream of a file (C:\\a:b is stream b of a), not an
+    // invalid name: for a file that is not there, "not found".
     if (b < 0x20 || strchr("\"<>|*?", b) != nullptr)
-      return true;
-    if (b == ':' && i != 1)
       return true;
   }
   return false;

@@ -254,10 +254,16 @@ TEST(Files, PathForms) {
   hosttest::WriteFileBytes(dir + "ポ.dic", "dic");
   EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesA((dir + "ポ.dic").c_str()));
   EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA((dir + "ポ<.dic").c_str()));
-  // No file name holds these characters, nor a colon after the drive's.
+  // A colon after the drive's names a stream of a file: of a missing one, not found.
+  SetLastError(0);
+  EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA((dir + "a:b.dic").c_str()));
+  EXPECT_EQ(static_cast<DWORD>(ERROR_FILE_NOT_FOUND), GetLastError());
+  // No file name holds these characters.
   for (const char* bad :
-       {"a<b.dic", "a>b.dic", "a|b.dic", "a\"b.dic", "a*b.dic", "a?b.dic", "a:b.dic", "a\tb.dic"}) {
+       {"a<b.dic", "a>b.dic", "a|b.dic", "a\"b.dic", "a*b.dic", "a?b.dic", "a\tb.dic"}) {
+    SetLastError(0);
     EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA((dir + bad).c_str())) << bad;
+    EXPECT_EQ(static_cast<DWORD>(ERROR_INVALID_NAME), GetLastError()) << bad;
     EXPECT_FALSE(DeleteFileA((dir + bad).c_str())) << bad;
   }
 }
@@ -279,6 +285,21 @@ TEST(ProfileRead, ValueCutToTheSizeGiven) {
         << r.size;
     EXPECT_STREQ(r.text, buffer) << r.size;
   }
+}
+
+// A list given one byte holds no name, only its end; a write into a folder that does not exist
+// fails with "path not found".
+TEST(ProfileRead, NamesInOneByteAndAWriteWithoutItsFolder) {
+  hosttest::ResetScratch();
+  const std::string path = hosttest::ScratchFolder() + "one.ini";
+  hosttest::WriteFileBytes(path, "[S]\r\nK=v\r\n");
+  char buffer[4] = {'x', 'x', 'x', 'x'};
+  EXPECT_EQ(0u, GetPrivateProfileSectionNamesA(buffer, 1, path.c_str()));
+  EXPECT_EQ(0, buffer[0]);
+  SetLastError(0);
+  EXPECT_FALSE(WritePrivateProfileStringA(
+      "S", "K", "v", (hosttest::ScratchFolder() + "missing\\two.ini").c_str()));
+  EXPECT_EQ(static_cast<DWORD>(ERROR_PATH_NOT_FOUND), GetLastError());
 }
 
 TEST(Files, WindowsDirectory) {

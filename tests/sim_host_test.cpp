@@ -139,6 +139,7 @@ TEST(SimHost, ShellFolderPaths) {
     EXPECT_EQ(length < MAX_PATH ? TRUE : FALSE, SHGetPathFromIDListA(item, path)) << length;
     if (length < MAX_PATH) {
       EXPECT_EQ(folder, std::string(path)) << length;
+      EXPECT_EQ('z', path[length + 1]) << "nothing beyond the terminator is written";
     }
     CoTaskMemFree(item);
     EXPECT_EQ(sim::Op::CoTaskMemFree, sim::Journal().back().op);
@@ -159,6 +160,60 @@ TEST(SimHost, ShellFolderPaths) {
   item = nullptr;
   EXPECT_LT(SHGetSpecialFolderLocation(nullptr, CSIDL_APPDATA, &item), 0);
   EXPECT_EQ(nullptr, item);
+}
+
+// A failed profile read leaves an empty text and reports its error; a later call of an
+// operation made to fail from some call on fails with the usual error.
+TEST(SimHost, FailedReadsLeaveEmptyTextsAndTheirErrors) {
+  simrun::FreshHost();
+  sim::WriteFile("C:\\p.ini", "[S]\r\nK=v\r\n");
+  sim::FailOperation(sim::Op::GetPrivateProfileStringA, "", ERROR_INVALID_HANDLE);
+  sim::FailOperation(sim::Op::GetPrivateProfileSectionNamesA, "", ERROR_INVALID_HANDLE);
+  char buffer[8] = "xxxxxxx";
+  SetLastError(0);
+  EXPECT_EQ(0u, GetPrivateProfileStringA("S", "K", "", buffer, sizeof buffer, "C:\\p.ini"));
+  EXPECT_EQ(0, buffer[0]);
+  EXPECT_EQ(static_cast<DWORD>(ERROR_INVALID_HANDLE), GetLastError());
+  memcpy(buffer, "xxxxxxx", 8);
+  SetLastError(0);
+  EXPECT_EQ(0u, GetPrivateProfileSectionNamesA(buffer, sizeof buffer, "C:\\p.ini"));
+  EXPECT_EQ(0, buffer[0]);
+  EXPECT_EQ(static_cast<DWORD>(ERROR_INVALID_HANDLE), GetLastError());
+  memcpy(buffer, "xxxxxxx", 8);
+  EXPECT_EQ(0u, GetPrivateProfileSectionNamesA(buffer, sizeof buffer, "C:\\missing.ini"));
+
+  simrun::FreshHost();
+  simrun::Dictionary("C:\\a.dic");
+  sim::FailCall(1, true);
+  DeleteFileA("C:\\a.dic");
+  SetLastError(0);
+  EXPECT_FALSE(DeleteFileA("C:\\a.dic"));  // failing because the first one did
+  EXPECT_EQ(static_cast<DWORD>(ERROR_ACCESS_DENIED), GetLastError());
+}
+
+// Handles and strings as Windows treats them: a handle the host never gave is refused; a string
+// value stored without its terminator gets one in a buffer with room, whatever its string type.
+TEST(SimHost, BogusHandlesAndUnterminatedStrings) {
+  simrun::FreshHost();
+  HKEY key;
+  EXPECT_EQ(ERROR_INVALID_HANDLE,
+            RegOpenKeyExA(reinterpret_cast<HKEY>(0x1234), "X", 0, KEY_ALL_ACCESS, &key));
+  for (DWORD type : {static_cast<DWORD>(REG_SZ), static_cast<DWORD>(REG_EXPAND_SZ),
+                     static_cast<DWORD>(REG_MULTI_SZ)}) {
+    sim::SetValue(kKey, "V", type, "ab");
+    ASSERT_EQ(ERROR_SUCCESS,
+              RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\SimHostTest", 0, KEY_ALL_ACCESS, &key));
+    char buffer[8] = "xxxxxxx";
+    DWORD size = sizeof buffer;
+    EXPECT_EQ(ERROR_SUCCESS,
+              RegQueryValueExA(key, "V", nullptr, nullptr, reinterpret_cast<BYTE*>(buffer), &size));
+    EXPECT_EQ(2u, size);
+    EXPECT_EQ(std::string("ab\0x", 4), std::string(buffer, 4)) << type;
+    RegCloseKey(key);
+  }
+  EXPECT_EQ(FALSE, SHGetPathFromIDListA(nullptr, nullptr));
+  char path[8] = "xxxxxxx";
+  EXPECT_EQ(FALSE, SHGetPathFromIDListA(nullptr, path));
 }
 
 // A file the simulated drives do not hold cannot be read.
