@@ -253,7 +253,9 @@ TEST(Files, PathForms) {
   // A double-byte character whose trail byte is 0x7C ("|") is part of a name.
   hosttest::WriteFileBytes(dir + "ポ.dic", "dic");
   EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesA((dir + "ポ.dic").c_str()));
+  SetLastError(0);
   EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA((dir + "ポ<.dic").c_str()));
+  EXPECT_EQ(static_cast<DWORD>(ERROR_INVALID_NAME), GetLastError());
   // A colon after the drive's names a stream of a file: of a missing one, not found.
   SetLastError(0);
   EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA((dir + "a:b.dic").c_str()));

@@ -216,6 +216,23 @@ TEST(SimHost, BogusHandlesAndUnterminatedStrings) {
   EXPECT_EQ(FALSE, SHGetPathFromIDListA(nullptr, path));
 }
 
+// Paths without a drive start at the current directory: "name" below it, "\\name" at its drive's
+// root. A drive letter is one letter followed by a colon.
+TEST(SimHost, RelativePathsStartAtTheCurrentDirectory) {
+  simrun::FreshHost();
+  sim::SetCurrentDirectory("D:\\Setup");
+  simrun::Dictionary("D:\\Setup\\a.dic");
+  simrun::Dictionary("D:\\b.dic");
+  EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesA("a.dic"));
+  EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesA("\\b.dic"));
+  EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesA("/b.dic"));
+  EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesA("d:\\Setup\\a.dic"));
+  EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA("b.dic"));
+  EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA("\\a.dic"));
+  sim::SetCurrentDirectory("D:\\Setup\\");
+  EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesA("a.dic"));
+}
+
 // A file the simulated drives do not hold cannot be read.
 TEST(SimHost, MissingFileCannotBeRead) {
   simrun::FreshHost();
