@@ -292,6 +292,26 @@ std::string CanonicalProfile(const std::string& bytes) {
   return out;
 }
 
+std::vector<std::string> NamedKeyPaths(const Scenario& s) {
+  std::vector<std::string> paths;
+  for (const RegKey& key : s.keys)
+    paths.push_back(key.path);
+  for (const RegKey& key : s.expected_keys)
+    paths.push_back(key.path);
+  paths.insert(paths.end(), s.absent_keys.begin(), s.absent_keys.end());
+  return paths;
+}
+
+std::vector<std::string> NamedFilePaths(const Scenario& s) {
+  std::vector<std::string> paths;
+  for (const File& f : s.files)
+    paths.push_back(f.path);
+  for (const File& f : s.expected_files)
+    paths.push_back(f.path);
+  paths.insert(paths.end(), s.removed.begin(), s.removed.end());
+  return paths;
+}
+
 namespace {
 
 // What a run may change of the state a scenario names: its keys in both views, its files.
@@ -302,12 +322,8 @@ std::string StateOf(const Scenario& s, World& world) {
     for (const RegValue& v : world.Values(path, view))
       state += " " + v.name + " " + std::to_string(v.type) + " " + Printable(v.data) + "\n";
   };
-  for (const RegKey& key : s.keys)
-    add_key(key.path, View::kTool);
-  for (const RegKey& key : s.expected_keys)
-    add_key(key.path, View::kTool);
-  for (const std::string& key : s.absent_keys)
-    add_key(key, View::kTool);
+  for (const std::string& path : NamedKeyPaths(s))
+    add_key(path, View::kTool);
   for (const RegKey& key : s.keys_64bit)
     add_key(key.path, View::k64Bit);
   auto add_file = [&](const std::string& path) {
@@ -318,11 +334,7 @@ std::string StateOf(const Scenario& s, World& world) {
                                            : " absent");
     state += "\n";
   };
-  for (const File& f : s.files)
-    add_file(f.path);
-  for (const File& f : s.expected_files)
-    add_file(f.path);
-  for (const std::string& path : s.removed)
+  for (const std::string& path : NamedFilePaths(s))
     add_file(path);
   return state;
 }

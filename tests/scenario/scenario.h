@@ -95,6 +95,11 @@ class World {
 // A profile's text in the form Wine writes it.
 std::string CanonicalProfile(const std::string& bytes);
 
+// Every key a scenario names in the view the tool sees (before, expected, absent), and every file
+// it names (before, expected, removed): what a host must clear before it and compare after it.
+std::vector<std::string> NamedKeyPaths(const Scenario& s);
+std::vector<std::string> NamedFilePaths(const Scenario& s);
+
 // Parses a scenario file; false with a message naming the line on error.
 bool Parse(const std::string& utf8_text, const std::string& name, World& world, Scenario* out,
            std::string* error);

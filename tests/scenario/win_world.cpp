@@ -251,14 +251,10 @@ std::string WinWorld::AppData() {
 void WinWorld::Reset(const Scenario& s) {
   for (const char* key : kToolKeys)
     DeleteKeyTreeInBothViews(key);
-  for (const RegKey& key : s.keys)
-    DeleteKeyTreeInBothViews(key.path);
+  for (const std::string& path : NamedKeyPaths(s))
+    DeleteKeyTreeInBothViews(path);
   for (const RegKey& key : s.keys_64bit)
     DeleteKeyTreeInBothViews(key.path);
-  for (const RegKey& key : s.expected_keys)
-    DeleteKeyTreeInBothViews(key.path);
-  for (const std::string& key : s.absent_keys)
-    DeleteKeyTreeInBothViews(key);
   // The profiles the tool may edit, and the dictionaries in every folder the scenario uses.
   const std::string appdata = AppData() + "\\Justsystem\\Atok14\\";
   for (const std::string& profile : {WindowsDir() + "\\atok10w.ini", WindowsDir() + "\\atok11w.ini",
@@ -279,12 +275,8 @@ void WinWorld::Reset(const Scenario& s) {
       RemovePath(folder + name);
     }
   }
-  for (const File& f : s.files)
-    RemovePath(f.path);
-  for (const File& f : s.expected_files)
-    RemovePath(f.path);
-  for (const std::string& f : s.removed)
-    RemovePath(f);
+  for (const std::string& path : NamedFilePaths(s))
+    RemovePath(path);
 }
 
 void WinWorld::CreateKey(const std::string& path, View view) {
