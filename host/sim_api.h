@@ -55,6 +55,8 @@ typedef const ITEMIDLIST* LPCITEMIDLIST;
 #define ERROR_BAD_PATHNAME 161L
 #define ERROR_MORE_DATA 234L
 
+#define KEY_QUERY_VALUE 0x0001u
+#define KEY_SET_VALUE 0x0002u
 #define KEY_ALL_ACCESS 0xF003Fu
 #define KEY_READ 0x20019u
 #define REG_NONE 0u
@@ -91,6 +93,7 @@ LONG RegQueryValueExA(HKEY key, LPCSTR value_name, LPDWORD reserved, LPDWORD typ
                       LPDWORD data_size);
 LONG RegSetValueExA(HKEY key, LPCSTR value_name, DWORD reserved, DWORD type, const BYTE* data,
                     DWORD data_size);
+LONG RegDeleteValueA(HKEY key, LPCSTR value_name);
 LONG RegCloseKey(HKEY key);
 
 UINT GetPrivateProfileIntA(LPCSTR section, LPCSTR key, INT default_value, LPCSTR file);

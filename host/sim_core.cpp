@@ -17,6 +17,7 @@ const char* OpName(Op op) {
       "RegCreateKeyExA",
       "RegQueryValueExA",
       "RegSetValueExA",
+      "RegDeleteValueA",
       "RegCloseKey",
       "GetPrivateProfileIntA",
       "GetPrivateProfileSectionNamesA",

@@ -19,6 +19,7 @@ enum class Op {
   RegCreateKeyExA,
   RegQueryValueExA,
   RegSetValueExA,
+  RegDeleteValueA,
   RegCloseKey,
   GetPrivateProfileIntA,
   GetPrivateProfileSectionNamesA,

@@ -34,6 +34,7 @@ struct World {
     RegistryKey* key;
     std::string path;
     bool open;
+    REGSAM access;  // what the handle was opened for
   };
   std::vector<Handle> handles;
   std::string windows_directory = "C:\\WINDOWS";

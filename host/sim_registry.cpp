@@ -20,10 +20,13 @@ RegistryKey* RootKey(HKEY key) {
   return nullptr;
 }
 
-// The key a handle stands for (a root or an open handle), with its full path.
-RegistryKey* KeyOfHandle(HKEY key, std::string* path) {
+// The key a handle stands for (a root or an open handle), with its full path and the access it
+// was opened for (a root gives every access).
+RegistryKey* KeyOfHandle(HKEY key, std::string* path, REGSAM* access = nullptr) {
   if (RegistryKey* root = RootKey(key)) {
     *path = root->name;
+    if (access)
+      *access = KEY_ALL_ACCESS;
     return root;
   }
   World& w = TheWorld();
@@ -34,6 +37,8 @@ RegistryKey* KeyOfHandle(HKEY key, std::string* path) {
   if (!handle.open)
     return nullptr;
   *path = handle.path;
+  if (access)
+    *access = handle.access;
   return handle.key;
 }
 
@@ -85,9 +90,9 @@ LONG Walk(RegistryKey* key, const char* sub_key, bool create, RegistryKey** resu
   return ERROR_SUCCESS;
 }
 
-HKEY NewHandle(RegistryKey* key, const std::string& path) {
+HKEY NewHandle(RegistryKey* key, const std::string& path, REGSAM access) {
   World& w = TheWorld();
-  w.handles.push_back(World::Handle{key, path, true});
+  w.handles.push_back(World::Handle{key, path, true, access});
   return reinterpret_cast<HKEY>(kFirstHandle + w.handles.size() - 1);
 }
 
@@ -176,7 +181,7 @@ size_t OpenKeyCount() {
 
 using sim::TheWorld;
 
-LONG RegOpenKeyExA(HKEY key, LPCSTR sub_key, DWORD options, REGSAM, PHKEY result) {
+LONG RegOpenKeyExA(HKEY key, LPCSTR sub_key, DWORD options, REGSAM access, PHKEY result) {
   std::string path;
   sim::RegistryKey* parent = sim::KeyOfHandle(key, &path);
   std::string target = path + (sub_key && *sub_key ? std::string("\\") + sub_key : "");
@@ -193,11 +198,11 @@ LONG RegOpenKeyExA(HKEY key, LPCSTR sub_key, DWORD options, REGSAM, PHKEY result
   LONG rc = sim::Walk(parent, sub_key, false, &found, &path, &created);
   if (rc != ERROR_SUCCESS)
     return rc;
-  *result = sim::NewHandle(found, path);
+  *result = sim::NewHandle(found, path, access);
   return ERROR_SUCCESS;
 }
 
-LONG RegCreateKeyExA(HKEY key, LPCSTR sub_key, DWORD reserved, LPSTR, DWORD, REGSAM,
+LONG RegCreateKeyExA(HKEY key, LPCSTR sub_key, DWORD reserved, LPSTR, DWORD, REGSAM access,
                      LPSECURITY_ATTRIBUTES, PHKEY result, LPDWORD disposition) {
   std::string path;
   sim::RegistryKey* parent = sim::KeyOfHandle(key, &path);
@@ -214,7 +219,7 @@ LONG RegCreateKeyExA(HKEY key, LPCSTR sub_key, DWORD reserved, LPSTR, DWORD, REG
   LONG rc = sim::Walk(parent, sub_key, true, &found, &path, &created);
   if (rc != ERROR_SUCCESS)
     return rc;
-  *result = sim::NewHandle(found, path);
+  *result = sim::NewHandle(found, path, access);
   if (disposition)
     *disposition = created ? REG_CREATED_NEW_KEY : REG_OPENED_EXISTING_KEY;
   return ERROR_SUCCESS;
@@ -223,13 +228,16 @@ LONG RegCreateKeyExA(HKEY key, LPCSTR sub_key, DWORD reserved, LPSTR, DWORD, REG
 LONG RegQueryValueExA(HKEY key, LPCSTR value_name, LPDWORD reserved, LPDWORD type, LPBYTE data,
                       LPDWORD data_size) {
   std::string path;
-  sim::RegistryKey* owner = sim::KeyOfHandle(key, &path);
+  REGSAM access = 0;
+  sim::RegistryKey* owner = sim::KeyOfHandle(key, &path, &access);
   DWORD error;
   if (sim::CallMustFail(sim::Op::RegQueryValueExA, sim::ValueTarget(path, value_name), &error)) {
     return static_cast<LONG>(error);
   }
   if (owner == nullptr)
     return ERROR_INVALID_HANDLE;
+  if (!(access & KEY_QUERY_VALUE))
+    return ERROR_ACCESS_DENIED;
   if (reserved != nullptr || (data != nullptr && data_size == nullptr)) {
     return ERROR_INVALID_PARAMETER;
   }
@@ -268,13 +276,16 @@ LONG RegQueryValueExA(HKEY key, LPCSTR value_name, LPDWORD reserved, LPDWORD typ
 LONG RegSetValueExA(HKEY key, LPCSTR value_name, DWORD reserved, DWORD type, const BYTE* data,
                     DWORD data_size) {
   std::string path;
-  sim::RegistryKey* owner = sim::KeyOfHandle(key, &path);
+  REGSAM access = 0;
+  sim::RegistryKey* owner = sim::KeyOfHandle(key, &path, &access);
   DWORD error;
   if (sim::CallMustFail(sim::Op::RegSetValueExA, sim::ValueTarget(path, value_name), &error)) {
     return static_cast<LONG>(error);
   }
   if (owner == nullptr)
     return ERROR_INVALID_HANDLE;
+  if (!(access & KEY_SET_VALUE))
+    return ERROR_ACCESS_DENIED;
   if ((data == nullptr && data_size > 0) || reserved != 0)
     return ERROR_INVALID_PARAMETER;
   std::string bytes(reinterpret_cast<const char*>(data), data ? data_size : 0);
@@ -286,6 +297,28 @@ LONG RegSetValueExA(HKEY key, LPCSTR value_name, DWORD reserved, DWORD type, con
     owner->values.push_back(sim::Value{name, type, bytes});
   }
   return ERROR_SUCCESS;
+}
+
+LONG RegDeleteValueA(HKEY key, LPCSTR value_name) {
+  std::string path;
+  REGSAM access = 0;
+  sim::RegistryKey* owner = sim::KeyOfHandle(key, &path, &access);
+  DWORD error;
+  if (sim::CallMustFail(sim::Op::RegDeleteValueA, sim::ValueTarget(path, value_name), &error)) {
+    return static_cast<LONG>(error);
+  }
+  if (owner == nullptr)
+    return ERROR_INVALID_HANDLE;
+  if (!(access & KEY_SET_VALUE))
+    return ERROR_ACCESS_DENIED;
+  const std::string name = value_name ? value_name : "";
+  for (auto it = owner->values.begin(); it != owner->values.end(); ++it) {
+    if (sim::EqualNoCase(it->name, name)) {
+      owner->values.erase(it);
+      return ERROR_SUCCESS;
+    }
+  }
+  return ERROR_FILE_NOT_FOUND;
 }
 
 LONG RegCloseKey(HKEY key) {

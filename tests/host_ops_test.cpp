@@ -190,6 +190,41 @@ TEST(RegKeys, ReplacingAValueKeepsOnlyTheNewBytesAndType) {
   RegCloseKey(key);
 }
 
+// Deleting a value removes exactly that one, whatever the case of its name; a handle opened for
+// reading can neither change nor delete values.
+TEST(RegKeys, DeleteValueAndHandleAccess) {
+  hosttest::ResetScratch();
+  HKEY key = OpenScratch();
+  Store(key, "DIC0", REG_SZ, kAbcdef);
+  Store(key, "DIC1", REG_BINARY, "xy");
+  EXPECT_EQ(ERROR_SUCCESS, RegDeleteValueA(key, "dic0"));
+  EXPECT_EQ(ERROR_FILE_NOT_FOUND, RegDeleteValueA(key, "DIC0"));
+  EXPECT_EQ(ERROR_FILE_NOT_FOUND,
+            RegQueryValueExA(key, "DIC0", nullptr, nullptr, nullptr, nullptr));
+  DWORD size = 0;
+  EXPECT_EQ(ERROR_SUCCESS, RegQueryValueExA(key, "DIC1", nullptr, nullptr, nullptr, &size));
+  EXPECT_EQ(2u, size);
+  RegCloseKey(key);
+
+  HKEY read_only = nullptr;
+  ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExA(HKEY_CURRENT_USER, kScratchKey, 0, KEY_READ, &read_only));
+  EXPECT_EQ(ERROR_ACCESS_DENIED, RegDeleteValueA(read_only, "DIC1"));
+  const BYTE zero = 0;
+  EXPECT_EQ(ERROR_ACCESS_DENIED, RegSetValueExA(read_only, "DIC1", 0, REG_BINARY, &zero, 1));
+  size = 0;
+  EXPECT_EQ(ERROR_SUCCESS, RegQueryValueExA(read_only, "DIC1", nullptr, nullptr, nullptr, &size));
+  EXPECT_EQ(2u, size);
+  RegCloseKey(read_only);
+
+  HKEY write_only = nullptr;
+  ASSERT_EQ(ERROR_SUCCESS,
+            RegOpenKeyExA(HKEY_CURRENT_USER, kScratchKey, 0, KEY_SET_VALUE, &write_only));
+  EXPECT_EQ(ERROR_ACCESS_DENIED,
+            RegQueryValueExA(write_only, "DIC1", nullptr, nullptr, nullptr, &size));
+  EXPECT_EQ(ERROR_SUCCESS, RegDeleteValueA(write_only, "DIC1"));
+  RegCloseKey(write_only);
+}
+
 // ---- Files ------------------------------------------------------------------------------------
 
 TEST(Files, AttributesAndDeletion) {
