@@ -184,6 +184,40 @@ void RegisterImeJpDictionary(const SetupHandler& row) {
   }
 }
 
+// A dictionary-list registration, of whatever type: its text (up to its first zero byte) has the
+// path before its last comma.
+bool ListEntryNamesPath(DWORD, const char* data, DWORD size, const PathText& path) {
+  size_t length = ReadTextLength(data, size, kLongestOwnEntry);
+  for (size_t i = length; i-- > 0;) {
+    if (data[i] == ',')  // a comma is never part of a double-byte character
+      return IsPath(data, i, path);
+  }
+  return false;
+}
+
+// A NonManage registration: its path part, from offset 4 to its first zero byte, is the path.
+bool NonManageEntryNamesPath(DWORD, const char* data, DWORD size, const PathText& path) {
+  if (size <= kNonManagePathOffset)
+    return false;
+  const char* entry_path = data + kNonManagePathOffset;
+  return IsPath(entry_path,
+                ReadTextLength(entry_path, size - kNonManagePathOffset,
+                               kLongestOwnEntry - kNonManagePathOffset),
+                path);
+}
+
+// Both lists of the version, its own dictionary list and the NonManage list it shares.
+bool RemoveImeJpDictionary(const SetupHandler& row, Removal mode) {
+  PathText path;
+  if (!InstallPath(row.dictionary_file, &path))
+    return true;  // a path that does not fit was never registered
+  bool list_clean =
+      TakeBackFromList(HKEY_USERS, row.location, kSlotCount, ListEntryNamesPath, path, mode);
+  bool non_manage_clean =
+      TakeBackFromList(HKEY_USERS, kNonManageKey, kSlotCount, NonManageEntryNamesPath, path, mode);
+  return list_clean && non_manage_clean;
+}
+
 }  // namespace
 
 void SetupIme2000(const SetupHandler& row) {
@@ -191,4 +225,10 @@ void SetupIme2000(const SetupHandler& row) {
 }
 void SetupIme2002(const SetupHandler& row) {
   RegisterImeJpDictionary(row);
+}
+bool RemoveIme2000(const SetupHandler& row, Removal mode) {
+  return RemoveImeJpDictionary(row, mode);
+}
+bool RemoveIme2002(const SetupHandler& row, Removal mode) {
+  return RemoveImeJpDictionary(row, mode);
 }

@@ -11,6 +11,10 @@ void SetupIme97(const SetupHandler& row);
 void SetupIme98(const SetupHandler& row);
 void SetupIme2000(const SetupHandler& row);
 void SetupIme2002(const SetupHandler& row);
+bool RemoveIme97(const SetupHandler& row, Removal mode);
+bool RemoveIme98(const SetupHandler& row, Removal mode);
+bool RemoveIme2000(const SetupHandler& row, Removal mode);
+bool RemoveIme2002(const SetupHandler& row, Removal mode);
 
 // The longest entry the tool writes into any of these lists: "<InstallDir><file>,1" and its
 // terminator, or the NonManage entry's four bytes, path and terminator.
@@ -23,3 +27,14 @@ constexpr DWORD kLongestOwnEntry = static_cast<DWORD>(kPathCapacity + 5);
 // program's, or cannot be read.
 const char* ReadWholeEntry(HKEY key, const char* slot, DWORD reported_size, DWORD* type,
                            DWORD* size);
+
+// Whether an entry of a numbered list, `size` bytes of the given type, is a registration of `path`.
+typedef bool (*EntryNamesPath)(DWORD type, const char* data, DWORD size, const PathText& path);
+
+// Finds the entries "DIC0" to "DIC<slot_count - 1>" of the list under root\sub_key that name
+// `path` and, with Removal::TakeBack, takes each back, from the highest number down: one with no
+// entry of a higher number after it is deleted, any other is emptied (one zero byte, its type
+// kept), so the numbered sequence keeps no hole. The key is opened, never created. True when the
+// list is absent, or was read whole and named `path` nowhere.
+bool TakeBackFromList(HKEY root, const char* sub_key, int slot_count, EntryNamesPath names_path,
+                      const PathText& path, Removal mode);

@@ -44,6 +44,27 @@ long FindBytes(const char* haystack, size_t length, const char* needle) {
   return -1;
 }
 
+static unsigned char FoldAscii(unsigned char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<unsigned char>(c - 'a' + 'A') : c;
+}
+
+bool SamePath(const char* a, size_t a_length, const char* b, size_t b_length) {
+  if (a_length != b_length)
+    return false;
+  for (size_t i = 0; i < a_length;) {
+    size_t n = CharLength(a, i, a_length);
+    if (n == 2) {
+      if (a[i] != b[i] || a[i + 1] != b[i + 1])
+        return false;
+    } else if (FoldAscii(static_cast<unsigned char>(a[i])) !=
+               FoldAscii(static_cast<unsigned char>(b[i]))) {
+      return false;
+    }
+    i += n;
+  }
+  return true;
+}
+
 }  // namespace cp932
 
 long LittleEndianInt32(const unsigned char* bytes) {

@@ -31,6 +31,11 @@ long FindInText(const char* haystack, size_t length, const char* needle);
 // Position of the first occurrence of `needle` as plain bytes, on any byte, or -1.
 long FindBytes(const char* haystack, size_t length, const char* needle);
 
+// True when the two texts are the same path as Windows compares file names: ASCII letters in
+// either case, every other byte exactly (the second byte of a double-byte character is never
+// folded, whatever its value).
+bool SamePath(const char* a, size_t a_length, const char* b, size_t b_length);
+
 }  // namespace cp932
 
 size_t TextLength(const char* s);

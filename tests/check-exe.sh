@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
-# Checks the shipped tool: a 32-bit PE, GUI subsystem, importing only system
-# DLLs, stripped and within its size budget.
+# Checks a shipped exe: a 32-bit PE, GUI subsystem, importing only system
+# DLLs, stripped and within its size budget, with its own version information.
+# Usage: check-exe.sh EXE TRIPLE VERSION DESCRIPTION
 set -euo pipefail
 exe=$1
 triple=$2
 version=$3
+description=$4
+name=$(basename "$exe" .exe)
 budget=$((64 * 1024))
 objdump=${triple}-objdump
 headers=$($objdump -p "$exe")
@@ -28,10 +31,11 @@ expect '<requestedExecutionLevel level="requireAdministrator" uiAccess="false"/>
 expect '>ja-JP</activeCodePage>'
 expect '<supportedOS Id="{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"/>'
 expect 'processorArchitecture="x86"'
-expect 'version FileDescription=拡張辞書セットアップ'
+expect "version FileDescription=$description"
 expect 'version ProductName=拡張辞書セットアップ'
 expect "version FileVersion=$version"
 expect 'translation 0411 932'
+expect "version OriginalFilename=$name.exe"
 
 size=$(stat -c %s "$exe")
 echo "size: $size bytes (budget $budget); imports: $(echo $imports)"

@@ -148,6 +148,88 @@ std::string CheckProfile(const std::string& path, const std::string& before,
   return "";
 }
 
+// Paths as Windows compares them: ASCII letters in either case, double-byte characters exactly.
+bool SamePathAs(const std::string& a, const std::string& b) {
+  return a.size() == b.size() && sim::FoldCase(a) == sim::FoldCase(b);
+}
+
+std::string PathPartAfterCommas(const std::string& value, int commas) {
+  size_t at = 0;
+  for (int i = 0; i < commas; ++i) {
+    size_t comma = value.find(',', at);
+    if (comma == std::string::npos)
+      return "";
+    at = comma + 1;
+  }
+  return value.substr(at);
+}
+
+// Whether a list entry is a registration of `path`, by the list's format.
+bool EntryNames(const char* list_key, const sim::Value& v, const std::string& path) {
+  const std::string key(list_key);
+  if (key == kIme97 || key == kIme98) {
+    if (v.type != REG_SZ)
+      return false;
+    std::string text = TextOf(v.data);
+    size_t comma = text.rfind(',');
+    return SamePathAs(comma == std::string::npos ? text : text.substr(0, comma), path);
+  }
+  if (key == kNonManage)
+    return v.data.size() > 4 && SamePathAs(TextOf(v.data, 4), path);
+  std::string text = TextOf(v.data);
+  size_t comma = text.rfind(',');
+  return comma != std::string::npos && SamePathAs(text.substr(0, comma), path);
+}
+
+struct OwnList {
+  const char* key;
+  const char* file;
+  int slots;
+};
+const OwnList kOwnLists[] = {{kIme97, "VezDim97.dic", 255},    {kIme98, "VezDim98.dic", 255},
+                             {kIme2000, "VezDim20.dic", 99},   {kIme2002, "VezDim22.dic", 99},
+                             {kNonManage, "VezDim20.dic", 99}, {kNonManage, "VezDim22.dic", 99}};
+
+bool IsOwnEntry(const std::string& key, const sim::Value& v, const std::string& install_dir) {
+  for (const OwnList& list : kOwnLists) {
+    if (sim::FoldCase(key) == list.key && IsSlotName(v.name, list.slots) &&
+        EntryNames(list.key, v, install_dir + list.file)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// Whether a profile line "key=value" is a dictionary-set slot that names one of the folder's
+// ATOK dictionaries (with `empty_too`, or is an empty slot).
+bool IsOwnOrEmptySlotLine(const std::string& line, const std::string& install_dir, bool empty_too) {
+  const std::string key = KeyOfLine(line);
+  size_t equals = line.find('=');
+  if (equals == std::string::npos)
+    return false;
+  std::string value = line.substr(equals + 1);
+  while (!value.empty() && (value.back() == ' ' || value.back() == '\t'))
+    value.pop_back();
+  value.erase(0, std::min(value.find_first_not_of(" \t"), value.size()));
+  for (size_t k = 0; k < sizeof kSlotKeys / sizeof kSlotKeys[0]; ++k) {
+    if (key != kSlotKeys[k])
+      continue;
+    if (empty_too && value.empty())
+      return true;
+    if (k >= 4)
+      return SamePathAs(PathPartAfterCommas(value, 2), install_dir + "VezDat14.dic");
+    for (const char* file : {"VezDat10.dic", "VezDat11.dic", "VezDat12.dic", "VezDat13.dic"}) {
+      if (SamePathAs(value, install_dir + file))
+        return true;
+    }
+  }
+  return false;
+}
+
+bool IsProfile(const std::string& path) {
+  return path.size() > 4 && sim::FoldCase(path.substr(path.size() - 4)) == ".INI";
+}
+
 bool IsToolText(const std::string& text) {
   if (text == expected::kMissingFolderWarning)
     return true;
@@ -293,6 +375,161 @@ std::vector<std::string> Differences(const Snapshot& before, const Snapshot& aft
       differences.push_back("file appeared: " + item.first);
   }
   return differences;
+}
+
+std::vector<std::string> Registrations(const std::string& install_dir) {
+  sim::ClearFaults();
+  std::vector<std::string> found;
+  for (const OwnList& list : kOwnLists) {
+    for (const sim::Value& v : sim::Values(list.key)) {
+      if (IsSlotName(v.name, list.slots) && EntryNames(list.key, v, install_dir + list.file))
+        found.push_back(std::string(list.key) + " " + v.name);
+    }
+  }
+  static char value[70000];
+  for (const std::string& file : sim::AllFiles()) {
+    if (!IsProfile(file))
+      continue;
+    DWORD n = GetPrivateProfileSectionNamesA(value, sizeof value, file.c_str());
+    std::vector<std::string> sections;
+    for (size_t at = 0; at < n && value[at] != 0; at += sections.back().size() + 1)
+      sections.push_back(value + at);
+    for (int set = 1; set <= 9; ++set) {
+      const std::string section = std::string("辞書セット\x82") + static_cast<char>(0x4F + set);
+      if (std::find(sections.begin(), sections.end(), section) == sections.end())
+        continue;
+      for (const char* key : kSlotKeys) {
+        DWORD n =
+            GetPrivateProfileStringA(section.c_str(), key, "", value, sizeof value, file.c_str());
+        if (IsOwnOrEmptySlotLine(std::string(key) + "=" + std::string(value, n), install_dir,
+                                 false)) {
+          found.push_back(file + " " + section + " " + key);
+        }
+      }
+    }
+  }
+  return found;
+}
+
+std::vector<std::string> CheckRemoval(const Snapshot& before, const Snapshot& after,
+                                      const std::string& install_dir) {
+  std::vector<std::string> problems;
+  if (before.keys != after.keys)
+    problems.push_back("keys created or removed");
+  for (const auto& entry : before.values) {
+    const std::string& key = entry.first;
+    auto now = after.values.find(key);
+    const std::vector<sim::Value> none;
+    const std::vector<sim::Value>& after_values = now == after.values.end() ? none : now->second;
+    for (const sim::Value& old : entry.second) {
+      const sim::Value* kept = nullptr;
+      for (const sim::Value& v : after_values)
+        kept = v.name == old.name ? &v : kept;
+      if (kept && kept->type == old.type && kept->data == old.data)
+        continue;
+      const bool emptied = kept && kept->type == old.type && kept->data == std::string(1, '\0');
+      if (!IsOwnEntry(key, old, install_dir) || (kept && !emptied))
+        problems.push_back("value changed: " + key + " " + old.name);
+    }
+    if (after_values.size() > entry.second.size())
+      problems.push_back("value added under " + key);
+  }
+  for (const auto& file : before.files) {
+    auto now = after.files.find(file.first);
+    if (now == after.files.end()) {
+      problems.push_back("file removed: " + file.first);
+      continue;
+    }
+    if (now->second == file.second)
+      continue;
+    std::vector<std::string> old_lines = SplitLines(file.second);
+    std::vector<std::string> new_lines = SplitLines(now->second);
+    if (!IsProfile(file.first) || old_lines.size() != new_lines.size()) {
+      problems.push_back("file changed: " + file.first);
+      continue;
+    }
+    for (size_t i = 0; i < old_lines.size(); ++i) {
+      if (old_lines[i] != new_lines[i] &&
+          (!IsOwnOrEmptySlotLine(old_lines[i], install_dir, false) ||
+           new_lines[i] != KeyOfLine(old_lines[i]) + "=")) {
+        problems.push_back(file.first + ": line " + old_lines[i] + " became " + new_lines[i]);
+      }
+    }
+  }
+  if (after.files.size() != before.files.size())
+    problems.push_back("files created");
+  return problems;
+}
+
+std::vector<std::string> CheckRoundTrip(const Snapshot& original, const Snapshot& setup,
+                                        const Snapshot& removed, const std::string& install_dir) {
+  std::vector<std::string> problems;
+  if (removed.keys != setup.keys)
+    problems.push_back("keys created or removed by the remover");
+  // Values: what the setup did not write is as it was; what it wrote is gone or emptied.
+  auto find = [](const Snapshot& s, const std::string& key, const std::string& name) {
+    const sim::Value* found = nullptr;
+    auto values = s.values.find(key);
+    if (values != s.values.end()) {
+      for (const sim::Value& v : values->second)
+        found = v.name == name ? &v : found;
+    }
+    return found;
+  };
+  auto same = [](const sim::Value* a, const sim::Value* b) {
+    return a == b || (a && b && a->type == b->type && a->data == b->data);
+  };
+  for (const Snapshot* s : {&original, &setup, &removed}) {
+    for (const auto& entry : s->values) {
+      for (const sim::Value& v : entry.second) {
+        const sim::Value* o = find(original, entry.first, v.name);
+        const sim::Value* w = find(setup, entry.first, v.name);
+        const sim::Value* r = find(removed, entry.first, v.name);
+        if (same(o, w) ? !same(r, o)
+                       : r && !(w && r->type == w->type && r->data == std::string(1, '\0'))) {
+          problems.push_back("value " + entry.first + " " + v.name + " not as before the setup");
+        }
+      }
+    }
+  }
+  // Files: the remover touches none but profiles, whose other lines are as before the setup:
+  // all but the slots now empty or naming the folder's dictionaries, and the lines the setup
+  // wrote over.
+  auto strip = [&](const std::vector<std::string>& lines) {
+    std::vector<std::string> kept;
+    for (const std::string& line : lines) {
+      if (!IsOwnOrEmptySlotLine(line, install_dir, true))
+        kept.push_back(line);
+    }
+    return kept;
+  };
+  for (const auto& file : removed.files) {
+    auto left = setup.files.find(file.first);
+    auto first = original.files.find(file.first);
+    if (left == setup.files.end()) {
+      problems.push_back("file created: " + file.first);
+      continue;
+    }
+    if (!IsProfile(file.first) || first == original.files.end()) {
+      if (file.second != left->second)
+        problems.push_back("file changed by the remover: " + file.first);
+      continue;
+    }
+    std::vector<std::string> before = SplitLines(first->second);
+    std::vector<std::string> written_over = before;
+    for (const std::string& line : SplitLines(left->second)) {
+      auto it = std::find(written_over.begin(), written_over.end(), line);
+      if (it != written_over.end())
+        written_over.erase(it);
+    }
+    for (const std::string& line : written_over)
+      before.erase(std::find(before.begin(), before.end(), line));
+    if (strip(before) != strip(SplitLines(file.second)))
+      problems.push_back("profile not as before the setup: " + file.first);
+  }
+  if (removed.files.size() != setup.files.size())
+    problems.push_back("files removed by the remover");
+  return problems;
 }
 
 }  // namespace invariants

@@ -28,4 +28,22 @@ std::vector<std::string> Check(const Snapshot& before, const Snapshot& after,
 // Empty when the state is the same.
 std::vector<std::string> Differences(const Snapshot& before, const Snapshot& after);
 
+// The registrations of install_dir's dictionaries that the input methods see now: entries of
+// the IME lists and slots of the dictionary sets of every profile file that name them, as
+// "<key> <value name>" or "<profile> <section> <slot key>". Disarms any injected fault first: the
+// profile slots are read through the simulated host's own profile functions.
+std::vector<std::string> Registrations(const std::string& install_dir);
+
+// Every way a removal run, from `before` to `after`, touched what it may not: it may only delete
+// or empty (one zero byte, the type kept) list entries, and empty profile slots ("key="), that
+// named install_dir's dictionaries; no key, file or other value or line.
+std::vector<std::string> CheckRemoval(const Snapshot& before, const Snapshot& after,
+                                      const std::string& install_dir);
+
+// After a setup run (`setup`, from `original`) and a removal run on the same folder (`removed`):
+// every value, key and profile line the setup did not write is as in `original`, and no file or
+// key differs from what the setup left.
+std::vector<std::string> CheckRoundTrip(const Snapshot& original, const Snapshot& setup,
+                                        const Snapshot& removed, const std::string& install_dir);
+
 }  // namespace invariants

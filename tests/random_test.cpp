@@ -277,6 +277,8 @@ struct Tally {
   unsigned faults = 0;
   unsigned second_runs = 0;
   unsigned deep_folders = 0;
+  unsigned round_trips = 0;
+  unsigned taken_back = 0;
 };
 Tally tally;
 
@@ -304,6 +306,38 @@ void RunSeed(uint32_t seed) {
   for (const std::string& difference : invariants::Differences(after, invariants::Take()))
     ADD_FAILURE() << "seed " << seed << ", second run: " << difference;
   ++tally.second_runs;
+
+  // The round trip: the remover on the same folder takes back every registration of the
+  // folder's dictionaries and leaves everything the setup did not write as it was before it.
+  const std::string remover_tail = CommandLineTail(("dicremove.exe " + tail).c_str());
+  if (remover_tail.empty()) {
+    EXPECT_EQ(2, simrun::RunRemover(remover_tail)) << "seed " << seed;
+    EXPECT_EQ(std::vector<std::string>{}, invariants::Differences(after, invariants::Take()));
+    return;
+  }
+  const size_t registered = invariants::Registrations(install_dir).size();
+  const size_t messages = sim::Messages().size();
+  const int rc = simrun::RunRemover(remover_tail);
+  const invariants::Snapshot removed = invariants::Take();
+  const std::vector<std::string> left = invariants::Registrations(install_dir);
+  EXPECT_EQ(std::vector<std::string>{}, left) << "seed " << seed;
+  for (const std::string& problem :
+       invariants::CheckRoundTrip(before, after, removed, install_dir)) {
+    ADD_FAILURE() << "seed " << seed << ", round trip: " << problem;
+  }
+  for (const std::string& problem : invariants::CheckRemoval(after, removed, install_dir))
+    ADD_FAILURE() << "seed " << seed << ", removal: " << problem;
+  EXPECT_EQ(messages, sim::Messages().size()) << "seed " << seed << ": the remover showed a box";
+  tally.taken_back += static_cast<unsigned>(registered);
+  ++tally.round_trips;
+  // Exit 1 only where the host names no Windows directory: the profiles of ATOK 10 and 11 are
+  // then out of sight.
+  char windows_dir[MAX_PATH + 1];
+  const bool windows_dir_named = GetWindowsDirectoryA(windows_dir, sizeof windows_dir) != 0;
+  EXPECT_EQ(windows_dir_named ? 0 : 1, rc) << "seed " << seed;
+  EXPECT_EQ(rc, simrun::RunRemover(remover_tail));
+  for (const std::string& difference : invariants::Differences(removed, invariants::Take()))
+    ADD_FAILURE() << "seed " << seed << ", second removal: " << difference;
 }
 
 // Seeds that once found a fault, kept so it stays fixed. 2408: a folder named with an empty
@@ -329,9 +363,10 @@ TEST(RandomRuns, FixedSeeds) {
     ADD_FAILURE() << "only " << done << " of " << runs << " seeds ran before the time limit";
   printf(
       "randomized runs: %u seeds run (from 1000): %u writes, %u removals, %u warnings, "
-      "%u injected failures, %u deep folders; %u second runs, each changed nothing\n",
+      "%u injected failures, %u deep folders; %u second runs, each changed nothing; %u round "
+      "trips through the remover, %u registrations taken back\n",
       done + (HasFailure() ? 1 : 0), tally.writes, tally.removals, tally.warnings, tally.faults,
-      tally.deep_folders, tally.second_runs);
+      tally.deep_folders, tally.second_runs, tally.round_trips, tally.taken_back);
 }
 
 }  // namespace

@@ -22,8 +22,11 @@ void FreshHost() {
 }
 
 int RunTool(const std::string& command_line_tail) {
-  std::string tail = command_line_tail;
-  return WinMain(nullptr, nullptr, &tail[0], SW_SHOWNORMAL);
+  return RunSetup(command_line_tail.c_str());
+}
+
+int RunRemover(const std::string& command_line_tail) {
+  return RunRemoval(command_line_tail.c_str());
 }
 
 int RunToolWithCommandLine(const std::string& command_line) {

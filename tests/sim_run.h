@@ -13,7 +13,9 @@ namespace simrun {
 void FreshHost();
 // Runs the tool's entry point with this command-line tail; returns its exit code.
 int RunTool(const std::string& command_line_tail);
-// The same, given the whole command line the platform would start the program with.
+// Runs the remover's entry point with this command-line tail; returns its exit code.
+int RunRemover(const std::string& command_line_tail);
+// The setup, given the whole command line the platform would start the program with.
 int RunToolWithCommandLine(const std::string& command_line);
 
 // The nine dictionary files, in the order the handlers run.
