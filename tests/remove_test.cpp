@@ -246,6 +246,21 @@ TEST(RemoverProfile, Atok14BothProfilesWhateverTheFirstFields) {
             ReadBack(kAtok14Folder + "user.ini"));
 }
 
+// A slot that cannot be emptied (the profile is read-only, which Windows refuses to write and
+// Wine, run as root, writes all the same): the rest is taken back and the exit code says so.
+TEST(RemoverProfile, ReadOnlyProfileLeftAsItIsExitOne) {
+  simrun::FreshHost();
+  sim::CreateKey(kIme97Key);
+  simrun::PutSz(kIme97Key, "DIC0", "C:\\Dic\\VezDim97.dic,1");
+  const std::string profile = Lines({"[辞書セット１]", "補助辞書１=C:\\Dic\\VezDat11.dic"});
+  sim::WriteFile("C:\\WINDOWS\\atok11w.ini", profile);
+  sim::SetReadOnly("C:\\WINDOWS\\atok11w.ini", true);
+  EXPECT_EQ(1, simrun::RunRemover("C:\\Dic"));
+  EXPECT_EQ(profile, ReadBack("C:\\WINDOWS\\atok11w.ini"));
+  EXPECT_EQ("<missing>", simrun::ValueBytes(kIme97Key, "DIC0"));
+  EXPECT_TRUE(sim::Messages().empty());
+}
+
 // ---- Calling, exit codes, what is never touched -----------------------------------------------
 
 TEST(Remover, NoFolderChangesNothingAndExitsTwo) {

@@ -199,6 +199,14 @@ bool Parse(const std::string& utf8_text, const std::string& name, World& world, 
       key->values.push_back(value);
       continue;
     }
+    if (command == "novalue") {
+      if (key == nullptr || !expecting)
+        return fail("novalue outside an expected key");
+      if (!Decode(rest, world, &text, &problem))
+        return fail(problem);
+      key->deleted.push_back(text);
+      continue;
+    }
     if (command != "expect" && command != "command" && !Decode(rest, world, &text, &problem)) {
       return fail(problem);
     }
@@ -211,12 +219,18 @@ bool Parse(const std::string& utf8_text, const std::string& name, World& world, 
       s.has_tail = line.size() > 7;
       if (!Decode(rest, world, &s.tail, &problem))
         return fail(problem);
+    } else if (command == "tool" && !expecting) {
+      if (text != "dicsetup" && text != "dicremove")
+        return fail("unknown tool: " + text);
+      s.tool = text;
+    } else if (command == "exit" && expecting) {
+      s.exit_code = atoi(text.c_str());
     } else if (command == "key64" && !expecting) {
-      s.keys_64bit.push_back(RegKey{text, {}});
+      s.keys_64bit.push_back(RegKey{text, {}, {}});
       key = &s.keys_64bit.back();
     } else if (command == "key") {
       std::vector<RegKey>& keys = expecting ? s.expected_keys : s.keys;
-      keys.push_back(RegKey{text, {}});
+      keys.push_back(RegKey{text, {}, {}});
       key = &keys.back();
     } else if (command == "file" || command == "folder" || command == "profile") {
       std::vector<File>& files = expecting ? s.expected_files : s.files;
@@ -348,12 +362,12 @@ std::vector<std::string> Check(const Scenario& s, World& world, World::RunResult
   if (!problems.empty())
     return problems;
   const std::string first = StateOf(s, world);
-  World::RunResult again = world.Run(s.tail, s.has_tail);
+  World::RunResult again = world.Run(s.tool, s.tail, s.has_tail);
   if (!again.finished) {
     problems.push_back("the second run did not finish: " + again.problem);
     return problems;
   }
-  if (again.exit_code != 0)
+  if (again.exit_code != s.exit_code)
     problems.push_back("second run: exit code " + std::to_string(again.exit_code));
   const std::string second = StateOf(s, world);
   if (second != first) {
@@ -400,14 +414,14 @@ std::vector<std::string> CheckFirstRun(const Scenario& s, World& world,
       world.WriteFile(file);
   }
 
-  World::RunResult result = world.Run(s.tail, s.has_tail);
+  World::RunResult result = world.Run(s.tool, s.tail, s.has_tail);
   if (observed)
     *observed = result;
   if (!result.finished) {
     problems.push_back("the run did not finish: " + result.problem);
     return problems;
   }
-  if (result.exit_code != 0)
+  if (result.exit_code != s.exit_code)
     problems.push_back("exit code " + std::to_string(result.exit_code));
   if (!result.problem.empty())
     problems.push_back(result.problem);
@@ -455,6 +469,13 @@ std::vector<std::string> CheckFirstRun(const Scenario& s, World& world,
       }
       if (!replaced)
         entry.second.push_back(v);
+    }
+    for (const std::string& name : key.deleted) {
+      auto& values = entry.second;
+      for (size_t i = values.size(); i-- > 0;) {
+        if (Fold(values[i].name) == Fold(name))
+          values.erase(values.begin() + static_cast<long>(i));
+      }
     }
   }
   for (const std::string& absent : s.absent_keys) {

@@ -23,6 +23,7 @@ struct RegValue {
 struct RegKey {
   std::string path;  // "HKCU\...", "HKLM\...", "HKU\..."
   std::vector<RegValue> values;
+  std::vector<std::string> deleted;  // expected: value names gone after the run
 };
 
 // Which registry view a key lives in. The tool is a 32-bit program: on 64-bit Windows it sees
@@ -46,6 +47,8 @@ struct Warning {
 
 struct Scenario {
   std::string name;
+  std::string tool = "dicsetup";  // the exe run: dicsetup or dicremove
+  int exit_code = 0;              // its expected exit code, on every run
   std::string tail;
   bool has_tail = true;
   std::vector<RegKey> keys;           // before the run
@@ -80,7 +83,8 @@ class World {
     std::vector<Shown> shown;
     std::string problem;  // why the run could not be observed, if it could not
   };
-  virtual RunResult Run(const std::string& tail, bool has_tail) = 0;
+  // Runs the exe named `tool` (dicsetup, dicremove) with the command-line tail.
+  virtual RunResult Run(const std::string& tool, const std::string& tail, bool has_tail) = 0;
   virtual bool KeyExists(const std::string& path, View view = View::kTool) = 0;
   virtual std::vector<RegValue> Values(const std::string& path, View view = View::kTool) = 0;
   virtual bool ReadFile(const std::string& path, std::string* bytes) = 0;
@@ -105,8 +109,9 @@ bool Parse(const std::string& utf8_text, const std::string& name, World& world, 
            std::string* error);
 
 // Sets the scenario up, runs the tool and returns every difference from what must hold. Then
-// runs the tool a second time on what the first run left: that run must change no key, value or
-// file the scenario names (its warnings may repeat where their cause remains).
+// runs the tool a second time on what the first run left: that run must end with the same exit
+// code and change no key, value or file the scenario names (its warnings may repeat where their
+// cause remains).
 // `observed`, when given, receives what the first run showed.
 std::vector<std::string> Check(const Scenario& s, World& world,
                                World::RunResult* observed = nullptr);

@@ -1,6 +1,7 @@
 #include "tests/scenario/sim_world.h"
 
 #include "host/sim_host.h"
+#include "setup/setup.h"
 #include "tests/sim_run.h"
 
 namespace scenario {
@@ -45,12 +46,16 @@ void SimWorld::WriteFile(const File& file) {
   }
 }
 
-World::RunResult SimWorld::Run(const std::string& tail, bool has_tail) {
+World::RunResult SimWorld::Run(const std::string& tool, const std::string& tail, bool has_tail) {
   RunResult result;
-  result.exit_code = simrun::RunToolWithCommandLine(has_tail ? "\"C:\\Setup\\dicsetup.exe\" " + tail
-                                                             : "\"C:\\Setup\\dicsetup.exe\"");
+  const std::string command_line =
+      "\"C:\\Setup\\" + tool + ".exe\"" + (has_tail ? " " + tail : std::string());
+  const size_t messages = sim::Messages().size();
+  result.exit_code = tool == "dicremove" ? simrun::RunRemover(CommandLineTail(command_line.c_str()))
+                                         : simrun::RunToolWithCommandLine(command_line);
   result.finished = true;
-  for (const sim::Message& m : sim::Messages()) {
+  for (size_t i = messages; i < sim::Messages().size(); ++i) {
+    const sim::Message& m = sim::Messages()[i];
     result.shown.push_back(Shown{m.has_owner, m.text, m.caption, m.style});
   }
   if (sim::OpenKeyCount() != 0 || sim::LiveShellItems() != 0) {

@@ -15,7 +15,7 @@ class SimWorld : public World {
   void CreateKey(const std::string& path, View view) override;
   void SetValue(const std::string& key, const RegValue& value, View view) override;
   void WriteFile(const File& file) override;
-  RunResult Run(const std::string& tail, bool has_tail) override;
+  RunResult Run(const std::string& tool, const std::string& tail, bool has_tail) override;
   bool KeyExists(const std::string& path, View view) override;
   std::vector<RegValue> Values(const std::string& path, View view) override;
   bool ReadFile(const std::string& path, std::string* bytes) override;

@@ -311,9 +311,10 @@ void WinWorld::WriteFile(const File& file) {
     SetFileAttributesA(file.path.c_str(), FILE_ATTRIBUTE_READONLY);
 }
 
-World::RunResult WinWorld::Run(const std::string& tail, bool has_tail) {
+World::RunResult WinWorld::Run(const std::string& tool, const std::string& tail, bool has_tail) {
   RunResult result{false, -1, {}, ""};
-  std::string command_line = "\"" + tool_ + "\"" + (has_tail ? " " + tail : "");
+  const std::string exe = tool_.substr(0, tool_.find_last_of('\\') + 1) + tool + ".exe";
+  std::string command_line = "\"" + exe + "\"" + (has_tail ? " " + tail : "");
   const std::string exit_code_file = TempFolder() + "dicsetup-exit-code.txt";
   if (!installer_.empty()) {
     command_line = "\"" + installer_ + "\" /S /D=" + tail;

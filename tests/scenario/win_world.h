@@ -13,8 +13,9 @@ namespace scenario {
 
 class WinWorld : public World {
  public:
-  // With an installer, each run is that installer, silent, into the scenario's folder
-  // ("installer /S /D=<folder>"), and the tool is whatever it starts.
+  // `tool` is the setup's exe; the remover is dicremove.exe beside it. With an installer, each
+  // run is that installer, silent, into the scenario's folder ("installer /S /D=<folder>"), and
+  // the tool is whatever it starts.
   WinWorld(const std::string& tool, const std::string& installer);
   std::string WindowsDir() override;
   std::string AppData() override;
@@ -22,7 +23,7 @@ class WinWorld : public World {
   void CreateKey(const std::string& path, View view) override;
   void SetValue(const std::string& path, const RegValue& value, View view) override;
   void WriteFile(const File& file) override;
-  RunResult Run(const std::string& tail, bool has_tail) override;
+  RunResult Run(const std::string& tool, const std::string& tail, bool has_tail) override;
   bool KeyExists(const std::string& path, View view) override;
   std::vector<RegValue> Values(const std::string& path, View view) override;
   bool ReadFile(const std::string& path, std::string* bytes) override;
