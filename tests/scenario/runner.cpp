@@ -69,8 +69,8 @@ std::vector<std::string> SplitLines(const std::string& bytes) {
   return lines;
 }
 
-// Runs one scenario and tells what the run did: values written, files removed, profile lines
-// changed, warnings shown; then whether the scenario's expectations hold.
+// Runs one scenario and tells what the run did: values written or deleted, files removed, profile
+// lines changed, warnings shown; then whether the scenario's expectations hold.
 int Show(scenario::WinWorld& win_world, const std::string& path, const std::string& shots) {
   scenario::World& world = win_world;
   std::ifstream in(path, std::ios::binary);
@@ -91,11 +91,11 @@ int Show(scenario::WinWorld& win_world, const std::string& path, const std::stri
   }
   for (const scenario::File& file : s.files)
     world.WriteFile(file);
-  std::vector<std::string> keys;
-  for (const scenario::RegKey& k : s.keys)
-    keys.push_back(k.path);
-  for (const scenario::RegKey& k : s.expected_keys)
-    keys.push_back(k.path);
+  std::vector<std::string> keys;  // each once, in the order the scenario names them
+  for (const std::string& path : scenario::NamedKeyPaths(s)) {
+    if (std::find(keys.begin(), keys.end(), path) == keys.end())
+      keys.push_back(path);
+  }
   std::vector<std::vector<scenario::RegValue>> before;
   for (const std::string& k : keys)
     before.push_back(world.Values(k));
@@ -108,15 +108,13 @@ int Show(scenario::WinWorld& win_world, const std::string& path, const std::stri
 
   if (!shots.empty())
     win_world.SaveScreenshotsTo(shots);
-  printf("command line: \"dicsetup.exe\"%s%s\n", s.has_tail ? " " : "", s.tail.c_str());
+  printf("command line: \"%s.exe\"%s%s\n", s.tool.c_str(), s.has_tail ? " " : "", s.tail.c_str());
   scenario::World::RunResult observed;
   std::vector<std::string> problems = scenario::Check(s, world, &observed);
 
   printf("\nregistry values written:\n");
   bool any = false;
   for (size_t i = 0; i < keys.size(); ++i) {
-    if (i > 0 && keys[i] == keys[i - 1])
-      continue;
     for (const scenario::RegValue& v : world.Values(keys[i])) {
       bool same = false;
       for (const scenario::RegValue& old : before[i]) {
@@ -126,6 +124,23 @@ int Show(scenario::WinWorld& win_world, const std::string& path, const std::stri
         continue;
       printf("  %s\n    %s = %s\n", keys[i].c_str(), v.name.c_str(), Describe(v).c_str());
       any = true;
+    }
+  }
+  if (!any)
+    printf("  (none)\n");
+
+  printf("\nregistry values deleted:\n");
+  any = false;
+  for (size_t i = 0; i < keys.size(); ++i) {
+    const std::vector<scenario::RegValue> after = world.Values(keys[i]);
+    for (const scenario::RegValue& old : before[i]) {
+      bool kept = false;
+      for (const scenario::RegValue& v : after)
+        kept = kept || v.name == old.name;
+      if (!kept) {
+        printf("  %s\n    %s (was %s)\n", keys[i].c_str(), old.name.c_str(), Describe(old).c_str());
+        any = true;
+      }
     }
   }
   if (!any)
@@ -149,12 +164,23 @@ int Show(scenario::WinWorld& win_world, const std::string& path, const std::stri
       continue;
     std::string after;
     world.ReadFile(s.files[i].path, &after);
-    std::vector<std::string> old_lines = SplitLines(profiles_before[i]);
-    for (const std::string& line : SplitLines(after)) {
-      bool found = false;
-      for (const std::string& old : old_lines)
-        found = found || old == line;
-      if (!found) {
+    const std::vector<std::string> old_lines = SplitLines(profiles_before[i]);
+    const std::vector<std::string> new_lines = SplitLines(after);
+    auto holds = [](const std::vector<std::string>& lines, const std::string& line) {
+      for (const std::string& l : lines) {
+        if (l == line)
+          return true;
+      }
+      return false;
+    };
+    for (const std::string& line : old_lines) {
+      if (!holds(new_lines, line)) {
+        printf("  %s\n    - %s\n", s.files[i].path.c_str(), line.c_str());
+        any = true;
+      }
+    }
+    for (const std::string& line : new_lines) {
+      if (!holds(old_lines, line)) {
         printf("  %s\n    + %s\n", s.files[i].path.c_str(), line.c_str());
         any = true;
       }
@@ -168,8 +194,8 @@ int Show(scenario::WinWorld& win_world, const std::string& path, const std::stri
     printf("  [%s, style 0x%04X]\n%s\n\n", w.caption.c_str(), static_cast<unsigned>(w.style),
            w.text.c_str());
   }
-  printf("\n%s\n",
-         problems.empty() ? "every expected effect holds, exit code 0" : "NOT as expected:");
+  printf("\nexit code %d\n", observed.exit_code);
+  printf("%s\n", problems.empty() ? "every expected effect holds" : "NOT as expected:");
   for (const std::string& p : problems)
     printf("  %s\n", p.c_str());
   return problems.empty() ? 0 : 1;
