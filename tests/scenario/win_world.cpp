@@ -151,13 +151,20 @@ BOOL CALLBACK ReadControl(HWND control, LPARAM param) {
 // Owner and style of each MessageBoxA call in a relay trace, in call order.
 // Lines of the tool's main thread start with its id in hex, "01b8:Call user32.MessageBoxA(";
 // thread 0 takes the calls of every thread (the tool started by an installer: its id is unknown).
-void ReadRelayTrace(const std::string& path, DWORD thread, std::vector<World::Shown>* shown,
-                    std::string* problem) {
+// The size of the relay trace so far: each run reads only what was written after it.
+std::streamoff TraceSize(const std::string& path) {
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  return in ? static_cast<std::streamoff>(in.tellg()) : 0;
+}
+
+void ReadRelayTrace(const std::string& path, std::streamoff from, DWORD thread,
+                    std::vector<World::Shown>* shown, std::string* problem) {
   if (path.empty()) {
     *problem += "DICSETUP_RELAY_LOG is not set; ";
     return;
   }
-  std::ifstream in(path);
+  std::ifstream in(path, std::ios::binary);
+  in.seekg(from);
   char prefix[48];
   snprintf(prefix, sizeof prefix, "%04lx:Call user32.MessageBoxA(",
            static_cast<unsigned long>(thread));
@@ -316,10 +323,21 @@ World::RunResult WinWorld::Run(const std::string& tool, const std::string& tail,
   const std::string exe = tool_.substr(0, tool_.find_last_of('\\') + 1) + tool + ".exe";
   std::string command_line = "\"" + exe + "\"" + (has_tail ? " " + tail : "");
   const std::string exit_code_file = TempFolder() + "dicsetup-exit-code.txt";
-  if (!installer_.empty()) {
+  if (!installer_.empty() && tool == "dicremove") {
+    // The remover in an installer is its uninstaller's work: install first (the installer
+    // writes the uninstaller into the folder), then uninstall silently in place.
+    RunResult installed = Run("dicsetup", tail, has_tail);
+    if (!installed.finished || installed.exit_code != 0 || !installed.problem.empty()) {
+      result.problem = "the installation before the uninstallation failed: " + installed.problem;
+      return result;
+    }
+    command_line = "\"" + tail + "\\uninstall.exe\" /S _?=" + tail;
+    DeleteFileA(exit_code_file.c_str());
+  } else if (!installer_.empty()) {
     command_line = "\"" + installer_ + "\" /S /D=" + tail;
     DeleteFileA(exit_code_file.c_str());
   }
+  const std::streamoff trace_start = TraceSize(trace_);
   STARTUPINFOA startup = {};
   startup.cb = sizeof startup;
   // Wine writes the relay trace of the tool to the Unix standard error it inherits, which the
@@ -385,10 +403,10 @@ World::RunResult WinWorld::Run(const std::string& tool, const std::string& tail,
   CloseHandle(process.hProcess);
   result.finished = true;
   result.exit_code = static_cast<int>(exit_code);
-  ReadRelayTrace(trace_, installer_.empty() ? process.dwThreadId : 0, &result.shown,
+  ReadRelayTrace(trace_, trace_start, installer_.empty() ? process.dwThreadId : 0, &result.shown,
                  &result.problem);
   if (!installer_.empty()) {
-    // The installer records the exit code it saw from the tool.
+    // The installer (or uninstaller) records the exit code it saw from the tool.
     std::string seen;
     if (!hosttest::ReadFileBytes(exit_code_file, &seen)) {
       result.problem += "the installer recorded no exit code of the tool; ";

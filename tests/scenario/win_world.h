@@ -15,7 +15,8 @@ class WinWorld : public World {
  public:
   // `tool` is the setup's exe; the remover is dicremove.exe beside it. With an installer, each
   // run is that installer, silent, into the scenario's folder ("installer /S /D=<folder>"), and
-  // the tool is whatever it starts.
+  // the tool is whatever it starts; a run of the remover installs so and then runs the
+  // uninstaller the installer wrote, silently, in place ("uninstall.exe /S _?=<folder>").
   WinWorld(const std::string& tool, const std::string& installer);
   std::string WindowsDir() override;
   std::string AppData() override;
