@@ -25,11 +25,13 @@ std::string ReadBack(const std::string& path) {
   return bytes;
 }
 
+enum AtokWarning { kNoWarning, kEditFailed, kSetFull };
+
 struct AuxCase {
   const char* name;
   std::vector<std::string> before;  // atok10w.ini lines; empty for no file
   std::vector<std::string> after;   // lines after the run; empty: unchanged
-  int warning;                      // 0 none, 1 edit failed, 2 set full
+  AtokWarning warning;
 };
 
 void PrintTo(const AuxCase& c, std::ostream* os) {
@@ -52,9 +54,9 @@ TEST_P(Atok10Profile, EditsTheBasicSetOrRemovesAndWarns) {
             ReadBack(kAtok10Profile));
   EXPECT_EQ(written, sim::Exists("C:\\Dic\\VezDat10.dic"));
   std::vector<std::string> expected;
-  if (c.warning == 1)
+  if (c.warning == kEditFailed)
     expected.push_back(EditFailed(kAtok10Profile, "ATOK10"));
-  if (c.warning == 2)
+  if (c.warning == kSetFull)
     expected.push_back(SetFull("ATOK10"));
   EXPECT_EQ(expected, simrun::MessageTexts());
 }
@@ -73,49 +75,52 @@ INSTANTIATE_TEST_SUITE_P(
                 Plus(kLearning2, {"[辞書セット２]", "補助辞書１=C:\\A\\a.dic", "補助辞書２="}),
                 Plus(kLearning2, {"[辞書セット２]", "補助辞書１=C:\\A\\a.dic",
                                   "補助辞書２=C:\\Dic\\VezDat10.dic"}),
-                0},
+                kNoWarning},
         AuxCase{"LaterSlotHoldingTheDictionaryWins",
                 Plus(kLearning2, {"[辞書セット２]", "補助辞書１=C:\\A\\a.dic", "補助辞書２=",
                                   "補助辞書３=C:\\C\\c.dic", "補助辞書４=D:\\Old\\VezDat10.dic"}),
                 Plus(kLearning2, {"[辞書セット２]", "補助辞書１=C:\\A\\a.dic", "補助辞書２=",
                                   "補助辞書３=C:\\C\\c.dic", "補助辞書４=C:\\Dic\\VezDat10.dic"}),
-                0},
+                kNoWarning},
         AuxCase{
             "AbsentKeyIsAFreeSlotAndIsCreated",
             Plus(kLearning2,
                  {"[辞書セット２]", "補助辞書１=C:\\A\\a.dic", "[辞書セット３]", "補助辞書１="}),
             Plus(kLearning2, {"[辞書セット２]", "補助辞書１=C:\\A\\a.dic",
                               "補助辞書２=C:\\Dic\\VezDat10.dic", "[辞書セット３]", "補助辞書１="}),
-            0},
+            kNoWarning},
         AuxCase{"OtherSetsAreNotLookedAt",
                 {"[辞書・学習]", "基本辞書セットNo=9", "[辞書セット２]",
                  "補助辞書１=", "[辞書セット９]", "補助辞書１=C:\\A\\a.dic",
                  "補助辞書２=C:\\B\\b.dic", "補助辞書３=C:\\C\\c.dic", "補助辞書４=C:\\D\\d.dic"},
                 {},
-                2},
-        AuxCase{"NoSetNumberMeansSetTen", {"[辞書・学習]", "[辞書セット１]", "補助辞書１="}, {}, 1},
+                kSetFull},
+        AuxCase{"NoSetNumberMeansSetTen",
+                {"[辞書・学習]", "[辞書セット１]", "補助辞書１="},
+                {},
+                kEditFailed},
         AuxCase{"SetNumberZero",
                 {"[辞書・学習]", "基本辞書セットNo=0", "[辞書セット１]", "補助辞書１="},
                 {},
-                1},
+                kEditFailed},
         AuxCase{"HalfWidthDigitSectionIsNotTheSet",
                 {"[辞書・学習]", "基本辞書セットNo=3", "[辞書セット3]", "補助辞書１="},
                 {},
-                1},
+                kEditFailed},
         AuxCase{"AllFourSlotsTaken",
                 Plus(kLearning2,
                      {"[辞書セット２]", "補助辞書１=C:\\A\\a.dic", "補助辞書２=C:\\B\\b.dic",
                       "補助辞書３=C:\\C\\c.dic", "補助辞書４=C:\\D\\d.dic"}),
                 {},
-                2},
+                kSetFull},
         // The match is a byte search anywhere in the value, case-sensitive.
         AuxCase{"LowerCaseNameIsAnotherDictionary",
                 Plus(kLearning2,
                      {"[辞書セット２]", "補助辞書１=C:\\A\\vezdat10.dic", "補助辞書２=C:\\B\\b.dic",
                       "補助辞書３=C:\\C\\c.dic", "補助辞書４=C:\\D\\d.dic"}),
                 {},
-                2},
-        AuxCase{"NoProfileRemovesSilently", {}, {}, 0},
+                kSetFull},
+        AuxCase{"NoProfileRemovesSilently", {}, {}, kNoWarning},
         // Two slots holding the dictionary: the first is rewritten, the later one stays.
         AuxCase{
             "FirstOfTwoSlotsHoldingTheDictionaryWins",
@@ -123,39 +128,39 @@ INSTANTIATE_TEST_SUITE_P(
                               "補助辞書３=D:\\B\\VezDat10.dic"}),
             Plus(kLearning2, {"[辞書セット２]", "補助辞書１=", "補助辞書２=C:\\Dic\\VezDat10.dic",
                               "補助辞書３=D:\\B\\VezDat10.dic"}),
-            0},
+            kNoWarning},
         // A value that is just the bare file name holds the dictionary.
         AuxCase{
             "BareFileNameAtTheStartOfASlot",
             Plus(kLearning2, {"[辞書セット２]", "補助辞書１=", "補助辞書２=VezDat10.dic"}),
             Plus(kLearning2, {"[辞書セット２]", "補助辞書１=", "補助辞書２=C:\\Dic\\VezDat10.dic"}),
-            0},
+            kNoWarning},
         // The set's section may come first in the file.
         AuxCase{"SetSectionFirstInTheFile",
                 {"[辞書セット２]", "補助辞書１=", "[辞書・学習]", "基本辞書セットNo=2"},
                 {"[辞書セット２]", "補助辞書１=C:\\Dic\\VezDat10.dic", "[辞書・学習]",
                  "基本辞書セットNo=2"},
-                0},
+                kNoWarning},
         // An empty section name ends the name list: a set section after it is not seen.
         AuxCase{"EmptySectionNameEndsTheList",
                 Plus(kLearning2, {"[]", "[辞書セット２]", "補助辞書１="}),
                 {},
-                1},
+                kEditFailed},
         // Set number 0 is unusable even with a section for the digit ０; no number means 10,
         // unusable even with a section for ９.
         AuxCase{"SetNumberZeroWithASectionForZero",
                 {"[辞書・学習]", "基本辞書セットNo=0", "[辞書セット０]", "補助辞書１="},
                 {},
-                1},
+                kEditFailed},
         // Set 10 is out of range even where a section for the code after ９ (82 59) exists.
         AuxCase{"SetTenWithASectionForTheNextCode",
                 {"[辞書・学習]", "基本辞書セットNo=10", "[辞書セット\x82\x59]", "補助辞書１="},
                 {},
-                1},
+                kEditFailed},
         AuxCase{"NoSetNumberWithASectionForNine",
                 {"[辞書・学習]", "[辞書セット９]", "補助辞書１="},
                 {},
-                1}),
+                kEditFailed}),
     [](const ::testing::TestParamInfo<AuxCase>& info) { return std::string(info.param.name); });
 
 TEST(AtokProfile, FolderAtTheProfilePathIsUnusable) {

@@ -60,11 +60,17 @@ std::vector<sim::Value> Join(Parts... parts) {
   return all;
 }
 
+// How a run ends for the dictionary.
+enum End {
+  kRegistered,        // no warning, the file stays
+  kWarnedAndRemoved,  // the list-full warning, the file deleted
+};
+
 struct ListCase {
   const char* name;
   std::vector<sim::Value> before;
   const char* written;  // the slot that must hold the tool's entry afterwards, or nullptr
-  bool warned_and_removed;
+  End end;
 };
 
 void PrintTo(const ListCase& c, std::ostream* os) {
@@ -103,7 +109,7 @@ TEST_P(Ime97List, ChoosesTheSlotCountsAndWarns) {
     EXPECT_EQ(expected[i].type, after[i].type) << after[i].name;
     EXPECT_EQ(expected[i].data, after[i].data) << after[i].name;
   }
-  if (c.warned_and_removed) {
+  if (c.end == kWarnedAndRemoved) {
     EXPECT_EQ(std::vector<std::string>{ImeListFullWarning("IME97")}, simrun::MessageTexts());
     EXPECT_FALSE(sim::Exists("C:\\Dic\\VezDim97.dic"));
   } else {
@@ -116,22 +122,22 @@ TEST_P(Ime97List, ChoosesTheSlotCountsAndWarns) {
 INSTANTIATE_TEST_SUITE_P(
     Table, Ime97List,
     ::testing::Values(
-        ListCase{"EmptyList", {}, "DIC0", false},
+        ListCase{"EmptyList", {}, "DIC0", kRegistered},
         ListCase{"AfterAnActiveAndAnInactiveEntry",
                  {Sz("DIC0", "C:\\A\\a.dic,1"), Sz("DIC1", "C:\\B\\b.dic,0")},
                  "DIC2",
-                 false},
+                 kRegistered},
         ListCase{
             "EarlierEntryOfTheDictionaryIsReactivated",
             Join(ActiveEntries(3), std::vector<sim::Value>{Sz("DIC3", "D:\\Old\\VezDim97.dic,0")}),
-            "DIC3", false},
-        ListCase{"SixActiveBeforeTheFreeSlot", ActiveEntries(6), "DIC6", false},
-        ListCase{"SevenActiveBeforeTheFreeSlot", ActiveEntries(7), nullptr, true},
+            "DIC3", kRegistered},
+        ListCase{"SixActiveBeforeTheFreeSlot", ActiveEntries(6), "DIC6", kRegistered},
+        ListCase{"SevenActiveBeforeTheFreeSlot", ActiveEntries(7), nullptr, kWarnedAndRemoved},
         // The entry already naming the dictionary is chosen before its flag is looked at.
         ListCase{
             "OwnEntryAfterSixActiveIsNotCounted",
             Join(ActiveEntries(6), std::vector<sim::Value>{Sz("DIC6", "C:\\Dic\\VezDim97.dic,1")}),
-            "DIC6", false},
+            "DIC6", kRegistered},
         ListCase{"FlagsReadAfterTheFirstComma",
                  {Sz("DIC0", "C:\\X\\x.dic"), Sz("DIC1", "C:\\X\\x.dic, 2 "),
                   Sz("DIC2", "C:\\X\\x.dic\t,\r1\n"), Sz("DIC3", "C:\\X\\x.dic,1"),
@@ -139,89 +145,90 @@ INSTANTIATE_TEST_SUITE_P(
                   Sz("DIC6", "C:\\X\\x.dic,0"), Sz("DIC7", "C:\\A,B\\x.dic,1"),
                   Sz("DIC8", "C:\\X\\x.dic,12"), Sz("DIC9", "C:\\X\\y.dic,1")},
                  nullptr,
-                 true},
+                 kWarnedAndRemoved},
         ListCase{"InactiveFlagsDoNotCount",
                  Join(ActiveEntries(6), std::vector<sim::Value>{Sz("DIC6", "C:\\X\\x.dic,0"),
                                                                 Sz("DIC7", "C:\\A,B\\x.dic,1"),
                                                                 Sz("DIC8", "C:\\X\\x.dic,1 1")}),
-                 "DIC9", false},
+                 "DIC9", kRegistered},
         ListCase{"BinaryEntryIsSkippedNotReusedNotCounted",
                  Join(ActiveEntries(4), std::vector<sim::Value>{Bin("DIC4", "C:\\x.dic,1")},
                       ActiveEntries(2, 5)),
-                 "DIC7", false},
+                 "DIC7", kRegistered},
         ListCase{"EmptyStringIsReusedBeforeTheOldEntry",
                  {Sz("DIC0", "C:\\A\\a.dic,1"), Sz("DIC1", ""), Sz("DIC2", "C:\\B\\b.dic,1"),
                   Sz("DIC5", "D:\\Old\\VezDim97.dic,1")},
                  "DIC1",
-                 false},
+                 kRegistered},
         ListCase{"StringWithoutTerminatorIsReadToItsSize",
                  {{"DIC0", REG_SZ, "D:\\Old\\VezDim97.dic,0"}},
                  "DIC0",
-                 false},
+                 kRegistered},
         ListCase{"NameInsideADoubleByteCharacterIsNotAMatch",
                  {Sz("DIC0", "D:\\\x83VezDim97.dic,0")},
                  "DIC1",
-                 false},
-        ListCase{"MatchIsCaseSensitive", {Sz("DIC0", "D:\\vezdim97.dic,0")}, "DIC1", false},
+                 kRegistered},
+        ListCase{"MatchIsCaseSensitive", {Sz("DIC0", "D:\\vezdim97.dic,0")}, "DIC1", kRegistered},
         // An entry too large to read is another program's: never overwritten, not counted...
         ListCase{"EntryLargerThanTheBufferIsKept",
                  {Sz("DIC0", "C:\\" + std::string(300, 'x') + "other.dic,1"),
                   Sz("DIC1", "C:\\A\\a.dic,1")},
                  "DIC2",
-                 false},
+                 kRegistered},
         // ...unless, read whole, it names the dictionary: the tool's own from a deep folder.
         ListCase{"OwnEntryLargerThanTheBufferIsRewritten",
                  {Sz("DIC0", "C:\\A\\a.dic,1"),
                   Sz("DIC1", "C:\\" + std::string(300, 'x') + "VezDim97.dic,1"),
                   Sz("DIC2", "C:\\B\\b.dic,1")},
                  "DIC1",
-                 false},
+                 kRegistered},
         // Read whole, an entry naming the dictionary from its very first byte is the old one.
         ListCase{"OwnEntryLargerThanTheBufferStartingWithTheName",
                  {Sz("DIC0", "VezDim97.dic" + std::string(300, ' ') + ",0")},
                  "DIC0",
-                 false},
+                 kRegistered},
         // The longest entry the tool can write (its folder as long as a command line can make
         // it) is read whole; one byte more cannot be the tool's own.
         ListCase{"EntryAsLongAsTheLongestOwnIsReadWhole",
                  {{"DIC0", REG_SZ,
                    Sz("C:\\" + std::string(32791 - 3 - 14 - 1, 'x') + "VezDim97.dic,0")}},
                  "DIC0",
-                 false},
+                 kRegistered},
         ListCase{"EntryOneByteLongerIsKept",
                  {{"DIC0", REG_SZ,
                    Sz("C:\\" + std::string(32792 - 3 - 14 - 1, 'x') + "VezDim97.dic,0")}},
                  "DIC1",
-                 false},
+                 kRegistered},
         // Larger than anything the tool writes, it cannot be the tool's own.
         ListCase{"EntryLargerThanAnyOwnEntryIsKept",
                  {Sz("DIC0", "C:\\" + std::string(40000, 'x') + "VezDim97.dic,1")},
                  "DIC1",
-                 false},
+                 kRegistered},
         // The read takes 260 bytes: a foreign active entry of 260 counts, one of 261 does not.
         ListCase{"ForeignEntryOf260BytesIsCounted",
                  Join(std::vector<sim::Value>{{"DIC0", REG_SZ, ForeignEntryOfSize(260)}},
                       ActiveEntries(6, 1)),
-                 nullptr, true},
+                 nullptr, kWarnedAndRemoved},
         ListCase{"ForeignEntryOf261BytesIsNotCounted",
                  Join(std::vector<sim::Value>{{"DIC0", REG_SZ, ForeignEntryOfSize(261)}},
                       ActiveEntries(6, 1)),
-                 "DIC7", false},
+                 "DIC7", kRegistered},
         ListCase{"BareFileNameAtTheStartIsTheOldEntry",
                  {Sz("DIC0", "C:\\A\\a.dic,1"), Sz("DIC1", "VezDim97.dic,0")},
                  "DIC1",
-                 false},
+                 kRegistered},
         // A comma first leaves the flag "0": inactive. Vertical tab and form feed are blanks.
         ListCase{"CommaFirstIsInactive",
-                 Join(ActiveEntries(6), std::vector<sim::Value>{Sz("DIC6", ",0")}), "DIC7", false},
+                 Join(ActiveEntries(6), std::vector<sim::Value>{Sz("DIC6", ",0")}), "DIC7",
+                 kRegistered},
         ListCase{"VerticalTabAndFormFeedAreBlanks",
                  Join(ActiveEntries(6), std::vector<sim::Value>{Sz("DIC6", "C:\\X\\x.dic,\v1\f")}),
-                 nullptr, true},
-        ListCase{"OnlyTheLastSlotIsFree", BinaryEntries(254), "DIC254", false},
+                 nullptr, kWarnedAndRemoved},
+        ListCase{"OnlyTheLastSlotIsFree", BinaryEntries(254), "DIC254", kRegistered},
         ListCase{"EntryOf260BytesIsRead",
                  {Sz("DIC0", "C:\\" + std::string(259 - 3 - 14, 'x') + "VezDim97.dic,0")},
                  "DIC0",
-                 false}),
+                 kRegistered}),
     [](const ::testing::TestParamInfo<ListCase>& info) { return std::string(info.param.name); });
 
 TEST(Ime97, AllSlotsTakenByOthersWarnsAndRemoves) {
