@@ -323,6 +323,9 @@ World::RunResult WinWorld::Run(const std::string& tool, const std::string& tail,
   const std::string exe = tool_.substr(0, tool_.find_last_of('\\') + 1) + tool + ".exe";
   std::string command_line = "\"" + exe + "\"" + (has_tail ? " " + tail : "");
   const std::string exit_code_file = TempFolder() + "dicsetup-exit-code.txt";
+  // A Windows Installer package is run by msiexec, silently, with the folder as DICDIR (given
+  // again on uninstallation: Wine's msiexec does not find it from the installed components).
+  const bool package = installer_.size() > 4 && installer_.substr(installer_.size() - 4) == ".msi";
   if (!installer_.empty() && tool == "dicremove") {
     // The remover in an installer is its uninstaller's work: install first (the installer
     // writes the uninstaller into the folder), then uninstall silently in place.
@@ -331,10 +334,12 @@ World::RunResult WinWorld::Run(const std::string& tool, const std::string& tail,
       result.problem = "the installation before the uninstallation failed: " + installed.problem;
       return result;
     }
-    command_line = "\"" + tail + "\\uninstall.exe\" /S _?=" + tail;
+    command_line = package ? "msiexec /x \"" + installer_ + "\" /qn DICDIR=\"" + tail + "\""
+                           : "\"" + tail + "\\uninstall.exe\" /S _?=" + tail;
     DeleteFileA(exit_code_file.c_str());
   } else if (!installer_.empty()) {
-    command_line = "\"" + installer_ + "\" /S /D=" + tail;
+    command_line = package ? "msiexec /i \"" + installer_ + "\" /qn DICDIR=\"" + tail + "\""
+                           : "\"" + installer_ + "\" /S /D=" + tail;
     DeleteFileA(exit_code_file.c_str());
   }
   const std::streamoff trace_start = TraceSize(trace_);
@@ -405,7 +410,8 @@ World::RunResult WinWorld::Run(const std::string& tool, const std::string& tail,
   result.exit_code = static_cast<int>(exit_code);
   ReadRelayTrace(trace_, trace_start, installer_.empty() ? process.dwThreadId : 0, &result.shown,
                  &result.problem);
-  if (!installer_.empty()) {
+  // msiexec's own exit code stands for the tool's: a failing action fails the installation.
+  if (!installer_.empty() && !package) {
     // The installer (or uninstaller) records the exit code it saw from the tool.
     std::string seen;
     if (!hosttest::ReadFileBytes(exit_code_file, &seen)) {

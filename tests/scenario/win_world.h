@@ -16,7 +16,9 @@ class WinWorld : public World {
   // `tool` is the setup's exe; the remover is dicremove.exe beside it. With an installer, each
   // run is that installer, silent, into the scenario's folder ("installer /S /D=<folder>"), and
   // the tool is whatever it starts; a run of the remover installs so and then runs the
-  // uninstaller the installer wrote, silently, in place ("uninstall.exe /S _?=<folder>").
+  // uninstaller the installer wrote, silently, in place ("uninstall.exe /S _?=<folder>"). An
+  // installer ending in .msi is a Windows Installer package, run by msiexec: /i and /x, /qn,
+  // the folder as DICDIR.
   WinWorld(const std::string& tool, const std::string& installer);
   std::string WindowsDir() override;
   std::string AppData() override;
