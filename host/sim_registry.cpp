@@ -118,6 +118,21 @@ std::string ValueTarget(const std::string& key_path, const char* name) {
   return key_path + "|" + (name ? name : "");
 }
 
+// The start every value operation shares: the call journaled (failing where a fault says so),
+// then the handle and the access it was opened for checked. The key, or nullptr with *rc set.
+RegistryKey* StartValueCall(Op op, HKEY key, LPCSTR value_name, REGSAM needed, LONG* rc) {
+  std::string path;
+  REGSAM access = 0;
+  RegistryKey* owner = KeyOfHandle(key, &path, &access);
+  DWORD error;
+  if (CallMustFail(op, ValueTarget(path, value_name), &error)) {
+    *rc = static_cast<LONG>(error);
+    return nullptr;
+  }
+  *rc = owner == nullptr ? ERROR_INVALID_HANDLE : !(access & needed) ? ERROR_ACCESS_DENIED : 0;
+  return *rc == ERROR_SUCCESS ? owner : nullptr;
+}
+
 }  // namespace
 
 void CreateKey(const std::string& key_path) {
@@ -227,17 +242,11 @@ LONG RegCreateKeyExA(HKEY key, LPCSTR sub_key, DWORD reserved, LPSTR, DWORD, REG
 
 LONG RegQueryValueExA(HKEY key, LPCSTR value_name, LPDWORD reserved, LPDWORD type, LPBYTE data,
                       LPDWORD data_size) {
-  std::string path;
-  REGSAM access = 0;
-  sim::RegistryKey* owner = sim::KeyOfHandle(key, &path, &access);
-  DWORD error;
-  if (sim::CallMustFail(sim::Op::RegQueryValueExA, sim::ValueTarget(path, value_name), &error)) {
-    return static_cast<LONG>(error);
-  }
+  LONG rc;
+  sim::RegistryKey* owner =
+      sim::StartValueCall(sim::Op::RegQueryValueExA, key, value_name, KEY_QUERY_VALUE, &rc);
   if (owner == nullptr)
-    return ERROR_INVALID_HANDLE;
-  if (!(access & KEY_QUERY_VALUE))
-    return ERROR_ACCESS_DENIED;
+    return rc;
   if (reserved != nullptr || (data != nullptr && data_size == nullptr)) {
     return ERROR_INVALID_PARAMETER;
   }
@@ -275,17 +284,11 @@ LONG RegQueryValueExA(HKEY key, LPCSTR value_name, LPDWORD reserved, LPDWORD typ
 
 LONG RegSetValueExA(HKEY key, LPCSTR value_name, DWORD reserved, DWORD type, const BYTE* data,
                     DWORD data_size) {
-  std::string path;
-  REGSAM access = 0;
-  sim::RegistryKey* owner = sim::KeyOfHandle(key, &path, &access);
-  DWORD error;
-  if (sim::CallMustFail(sim::Op::RegSetValueExA, sim::ValueTarget(path, value_name), &error)) {
-    return static_cast<LONG>(error);
-  }
+  LONG rc;
+  sim::RegistryKey* owner =
+      sim::StartValueCall(sim::Op::RegSetValueExA, key, value_name, KEY_SET_VALUE, &rc);
   if (owner == nullptr)
-    return ERROR_INVALID_HANDLE;
-  if (!(access & KEY_SET_VALUE))
-    return ERROR_ACCESS_DENIED;
+    return rc;
   if ((data == nullptr && data_size > 0) || reserved != 0)
     return ERROR_INVALID_PARAMETER;
   std::string bytes(reinterpret_cast<const char*>(data), data ? data_size : 0);
@@ -300,17 +303,11 @@ LONG RegSetValueExA(HKEY key, LPCSTR value_name, DWORD reserved, DWORD type, con
 }
 
 LONG RegDeleteValueA(HKEY key, LPCSTR value_name) {
-  std::string path;
-  REGSAM access = 0;
-  sim::RegistryKey* owner = sim::KeyOfHandle(key, &path, &access);
-  DWORD error;
-  if (sim::CallMustFail(sim::Op::RegDeleteValueA, sim::ValueTarget(path, value_name), &error)) {
-    return static_cast<LONG>(error);
-  }
+  LONG rc;
+  sim::RegistryKey* owner =
+      sim::StartValueCall(sim::Op::RegDeleteValueA, key, value_name, KEY_SET_VALUE, &rc);
   if (owner == nullptr)
-    return ERROR_INVALID_HANDLE;
-  if (!(access & KEY_SET_VALUE))
-    return ERROR_ACCESS_DENIED;
+    return rc;
   const std::string name = value_name ? value_name : "";
   for (auto it = owner->values.begin(); it != owner->values.end(); ++it) {
     if (sim::EqualNoCase(it->name, name)) {
