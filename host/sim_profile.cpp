@@ -80,7 +80,9 @@ std::vector<Line> ParseLines(const std::string& bytes) {
         line.kind = Line::kSection;
         line.name = Trim(trimmed.substr(1, close - 1));
       }
-    } else if (!trimmed.empty() && trimmed[0] != ';') {
+    } else if (!trimmed.empty()) {
+      // A line beginning with ';' is a comment to people, not to the profile functions: it is a
+      // key like any other, whose name begins with ';'.
       size_t equals = FindChar(trimmed, '=', false);
       if (equals != std::string::npos) {
         line.kind = Line::kKey;
@@ -158,6 +160,14 @@ std::string Target(const char* file, const char* section, const char* key) {
   return std::string(file ? file : "") + "|" + (section ? section : "") + "|" + (key ? key : "");
 }
 
+// A read that fails: an empty text where there is room for one, the error, and 0.
+DWORD EmptyText(LPSTR buffer, DWORD size, DWORD error) {
+  if (buffer && size > 0)
+    buffer[0] = 0;
+  SetLastError(error);
+  return 0;
+}
+
 // Copies `text` into the caller's buffer, cut to size - 1 bytes; returns the bytes copied.
 DWORD CopyOut(const std::string& text, LPSTR buffer, DWORD size) {
   if (buffer == nullptr || size == 0)
@@ -169,7 +179,8 @@ DWORD CopyOut(const std::string& text, LPSTR buffer, DWORD size) {
 }
 
 // A list of zero-terminated names ended by one more zero. When it does not fit (an exact fit
-// counts as not fitting) the list is cut to size - 2 bytes and ended by two zeros.
+// counts as not fitting) the list is cut to size - 2 bytes and ended by two zeros; a buffer of
+// two bytes or less gets an empty text only.
 DWORD CopyList(const std::vector<std::string>& names, LPSTR buffer, DWORD size) {
   if (buffer == nullptr || size == 0)
     return 0;
@@ -181,7 +192,7 @@ DWORD CopyList(const std::vector<std::string>& names, LPSTR buffer, DWORD size) 
     buffer[list.size()] = 0;
     return static_cast<DWORD>(list.size());
   }
-  if (size < 2) {
+  if (size <= 2) {  // no room for a name: an empty text
     buffer[0] = 0;
     return 0;
   }
@@ -249,17 +260,11 @@ DWORD GetPrivateProfileSectionNamesA(LPSTR buffer, DWORD size, LPCSTR file) {
   DWORD error;
   if (sim::CallMustFail(sim::Op::GetPrivateProfileSectionNamesA,
                         sim::Target(file, nullptr, nullptr), &error)) {
-    if (buffer && size > 0)
-      buffer[0] = 0;
-    SetLastError(error);
-    return 0;
+    return sim::EmptyText(buffer, size, error);
   }
   std::string bytes;
   if (!sim::LoadProfile(sim::ProfileHostPath(file), &bytes, &error)) {
-    if (buffer && size > 0)
-      buffer[0] = 0;
-    SetLastError(error);
-    return 0;
+    return sim::EmptyText(buffer, size, error);
   }
   std::vector<std::string> names;
   for (const sim::Line& line : sim::ParseLines(bytes)) {
@@ -274,33 +279,15 @@ DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR default_value,
   DWORD error;
   if (sim::CallMustFail(sim::Op::GetPrivateProfileStringA, sim::Target(file, section, key),
                         &error)) {
-    if (buffer && size > 0)
-      buffer[0] = 0;
-    SetLastError(error);
-    return 0;
+    return sim::EmptyText(buffer, size, error);
   }
-  if (section == nullptr)
-    return GetPrivateProfileSectionNamesA(buffer, size, file);
+  // Lists of sections or keys (a null section or key) are not something this tool asks for.
+  if (section == nullptr || key == nullptr) {
+    return sim::EmptyText(buffer, size, ERROR_INVALID_PARAMETER);
+  }
   std::string value;
-  if (key != nullptr && sim::LookUp(file, section, key, &value)) {
+  if (sim::LookUp(file, section, key, &value))
     return sim::CopyOut(value, buffer, size);
-  }
-  if (key == nullptr) {
-    // The key names of the section.
-    std::string bytes;
-    std::vector<std::string> names;
-    if (sim::LoadProfile(sim::ProfileHostPath(file), &bytes, &error)) {
-      std::vector<sim::Line> lines = sim::ParseLines(bytes);
-      size_t end;
-      size_t s = sim::FindSection(lines, sim::Trim(section), &end);
-      for (size_t i = s + 1; s != std::string::npos && i < end; ++i) {
-        if (lines[i].kind == sim::Line::kKey)
-          names.push_back(lines[i].name);
-      }
-      if (s != std::string::npos)
-        return sim::CopyList(names, buffer, size);
-    }
-  }
   return sim::CopyOut(sim::TrimTrailingBlanks(default_value), buffer, size);
 }
 

@@ -270,6 +270,43 @@ TEST(Files, AttributesAndDeletion) {
   EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesA((dir + "ro.dic").c_str()));
 }
 
+// The exact attributes and errors, where the tool's callers may look at them.
+TEST(Files, ExactAttributesAndErrors) {
+  hosttest::ResetScratch();
+  const std::string dir = hosttest::ScratchFolder();
+  hosttest::WriteFileBytes(dir + "a.dic", "dic");
+  hosttest::WriteFileBytes(dir + "ro.dic", "dic");
+  hosttest::MakeReadOnly(dir + "ro.dic");
+  EXPECT_EQ(static_cast<DWORD>(FILE_ATTRIBUTE_ARCHIVE),
+            GetFileAttributesA((dir + "a.dic").c_str()));
+  EXPECT_EQ(static_cast<DWORD>(FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_READONLY),
+            GetFileAttributesA((dir + "ro.dic").c_str()));
+  struct Row {
+    std::string path;
+    DWORD error;
+  } rows[] = {
+      {"", ERROR_PATH_NOT_FOUND},
+      {dir + "a<b.dic", ERROR_INVALID_NAME},
+      {"<" + dir + "a.dic", ERROR_INVALID_NAME},
+      {dir + "a\x1f.dic", ERROR_INVALID_NAME},
+      {dir + "a.dic\\", ERROR_PATH_NOT_FOUND},  // a file named as a folder
+      {dir + "a.dic/", ERROR_PATH_NOT_FOUND},
+      {dir + "a.dic\\x.dic", ERROR_PATH_NOT_FOUND},  // a file on the way
+  };
+  for (const Row& row : rows) {
+    SetLastError(0);
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA(row.path.c_str())) << row.path;
+    EXPECT_EQ(row.error, GetLastError()) << row.path;
+  }
+  // A blank is an ordinary character of a name.
+  hosttest::WriteFileBytes(dir + "a b.dic", "dic");
+  EXPECT_EQ(static_cast<DWORD>(FILE_ATTRIBUTE_ARCHIVE),
+            GetFileAttributesA((dir + "a b.dic").c_str()));
+  SetLastError(0);
+  EXPECT_FALSE(DeleteFileA((dir + "a<b.dic").c_str()));
+  EXPECT_EQ(static_cast<DWORD>(ERROR_INVALID_NAME), GetLastError());
+}
+
 // How a path names a file: ".." and "." parts, a trailing backslash, characters no name may hold.
 TEST(Files, PathForms) {
   hosttest::ResetScratch();
@@ -567,7 +604,29 @@ INSTANTIATE_TEST_SUITE_P(
             "; ATOK profile\n[辞書・学習]\n基本辞書セットNo = 2\n\n[辞書セット２]\n"
             "補助辞書１ = C:\\A\\a.dic\n補助辞書２=C:\\Dic\\VezDat10.dic\r\n\n[Other]\nx=1\n",
             true},
-        ProfileCase{"WriteToAFolderFails", "<folder>", kWrite, "S", "K", "V", 0, 0, "", "", false}),
+        ProfileCase{"WriteToAFolderFails", "<folder>", kWrite, "S", "K", "V", 0, 0, "", "", false},
+        ProfileCase{"TabsAndCtrlZAreBlanks", "[S]\r\n\tk\t=\tv\x1a\r\n", kString, "S", "k", "d", 16,
+                    1, Z("v"), "", false},
+        ProfileCase{"CrAloneEndsALine", "[S]\rk=1\rj=2\r", kString, "S", "j", "d", 16, 1, Z("2"),
+                    "", false},
+        ProfileCase{"SingleQuotesAreRemoved", "[S]\r\nk='abc'\r\n", kString, "S", "k", "", 16, 3,
+                    Z("abc"), "", false},
+        ProfileCase{"MismatchedQuotesStay", "[S]\r\nk=\"abc'\r\n", kString, "S", "k", "", 16, 5,
+                    Z("\"abc'"), "", false},
+        ProfileCase{"ALoneQuoteStays", "[S]\r\nk=\"\r\n", kString, "S", "k", "", 16, 1, Z("\""), "",
+                    false},
+        // A line beginning with ';' is a key whose name begins with ';', not a comment.
+        ProfileCase{"SemicolonLineIsAKey", "[S]\r\n;k=1\r\n", kString, "S", ";k", "d", 16, 1,
+                    Z("1"), "", false},
+        ProfileCase{"ValueIntoOneByte", "[S]\r\nk=val\r\n", kString, "S", "k", "", 1, 0,
+                    std::string(1, '\0'), "", false},
+        ProfileCase{"IntWithZeroDigits", "[S]\r\nk=1005\r\n", kInt, "S", "k", nullptr, 10, 1005, "",
+                    "", false},
+        ProfileCase{"NamesIntoTwoBytes", kThreeSections, kSectionNames, nullptr, nullptr, nullptr,
+                    2, 0, std::string(1, '\0') + std::string(1, static_cast<char>(kSentinel)), "",
+                    false},
+        ProfileCase{"WriteAddsASectionAfterALastLineWithoutBreak", "[S]\r\nA=1", kWrite, "U", "k",
+                    "v", 0, 1, "", "[S]\r\nA=1\r\n[U]\r\nk=v\r\n", false}),
     [](const ::testing::TestParamInfo<ProfileCase>& info) { return std::string(info.param.name); });
 
 // Whatever Wine does to the layout, a write changes no other entry's content.

@@ -255,4 +255,141 @@ TEST(SimHost, ShellItemsAreCountedUntilReleased) {
   EXPECT_EQ(0u, sim::LiveShellItems());
 }
 
+// Handles the simulated host did not hand out, or took back, are refused by every registry
+// operation; opening or creating with no sub-key gives a handle of the key itself.
+TEST(SimHost, HandlesAreCheckedAndCounted) {
+  simrun::FreshHost();
+  const HKEY never = reinterpret_cast<HKEY>(static_cast<uintptr_t>(0x1000));  // the first to come
+  HKEY key = nullptr;
+  const BYTE data[] = "x";
+  DWORD size = 0;
+  EXPECT_EQ(ERROR_INVALID_HANDLE, RegCloseKey(never));
+  EXPECT_EQ(ERROR_INVALID_HANDLE, RegOpenKeyExA(never, "X", 0, KEY_ALL_ACCESS, &key));
+  EXPECT_EQ(ERROR_INVALID_HANDLE,
+            RegCreateKeyExA(never, "X", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr));
+  EXPECT_EQ(ERROR_INVALID_HANDLE, RegQueryValueExA(never, "V", nullptr, nullptr, nullptr, &size));
+  EXPECT_EQ(ERROR_INVALID_HANDLE, RegSetValueExA(never, "V", 0, REG_SZ, data, 2));
+  EXPECT_EQ(ERROR_INVALID_HANDLE, RegDeleteValueA(never, "V"));
+
+  ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExA(HKEY_CURRENT_USER, nullptr, 0, KEY_ALL_ACCESS, &key));
+  EXPECT_EQ(1u, sim::OpenKeyCount());
+  EXPECT_EQ(ERROR_SUCCESS, RegSetValueExA(key, "V", 0, REG_SZ, data, 2));
+  EXPECT_EQ(ERROR_SUCCESS, RegCloseKey(key));
+  EXPECT_EQ(0u, sim::OpenKeyCount());
+  EXPECT_EQ(ERROR_INVALID_HANDLE, RegCloseKey(key));
+  EXPECT_EQ(ERROR_INVALID_HANDLE, RegSetValueExA(key, "W", 0, REG_SZ, data, 2));
+  sim::Value value;
+  EXPECT_TRUE(sim::GetValue("HKCU", "V", &value));
+
+  DWORD disposition = 0;
+  ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExA(HKEY_CURRENT_USER, "", 0, nullptr, 0, KEY_ALL_ACCESS,
+                                           nullptr, &key, &disposition));
+  EXPECT_EQ(static_cast<DWORD>(REG_OPENED_EXISTING_KEY), disposition);
+  size = 0;
+  EXPECT_EQ(ERROR_SUCCESS, RegQueryValueExA(key, "V", nullptr, nullptr, nullptr, &size));
+  EXPECT_EQ(2u, size);
+  RegCloseKey(key);
+  ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExA(HKEY_CURRENT_USER, nullptr, 0, nullptr, 0,
+                                           KEY_ALL_ACCESS, nullptr, &key, nullptr));
+  RegCloseKey(key);
+  EXPECT_EQ(ERROR_BAD_PATHNAME, RegCreateKeyExA(HKEY_CURRENT_USER, "\\X", 0, nullptr, 0,
+                                                KEY_ALL_ACCESS, nullptr, &key, nullptr));
+  EXPECT_EQ(0u, sim::OpenKeyCount());
+}
+
+// Arguments the tool never passes: a buffer without its size, data without bytes. A string of
+// one byte stored without its terminator gets one in a larger buffer.
+TEST(SimHost, ValueArgumentsOutsideTheToolsUse) {
+  simrun::FreshHost();
+  sim::CreateKey(kKey);
+  HKEY key;
+  ASSERT_EQ(ERROR_SUCCESS,
+            RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\SimHostTest", 0, KEY_ALL_ACCESS, &key));
+  BYTE buffer[4] = {'Z', 'Z', 'Z', 'Z'};
+  EXPECT_EQ(ERROR_INVALID_PARAMETER, RegSetValueExA(key, "N", 0, REG_BINARY, nullptr, 3));
+  EXPECT_EQ(ERROR_SUCCESS, RegSetValueExA(key, "N", 0, REG_BINARY, nullptr, 0));
+  sim::Value value;
+  ASSERT_TRUE(sim::GetValue(kKey, "N", &value));
+  EXPECT_EQ("", value.data);
+  sim::SetValue(kKey, "S", REG_SZ, "x");
+  EXPECT_EQ(ERROR_INVALID_PARAMETER, RegQueryValueExA(key, "S", nullptr, nullptr, buffer, nullptr));
+  DWORD size = sizeof buffer;
+  EXPECT_EQ(ERROR_SUCCESS, RegQueryValueExA(key, "S", nullptr, nullptr, buffer, &size));
+  EXPECT_EQ(1u, size);
+  EXPECT_EQ(std::string("x\0ZZ", 4), std::string(reinterpret_cast<char*>(buffer), 4));
+  RegCloseKey(key);
+}
+
+// Profile calls the tool never makes: null sections, keys or values are refused.
+TEST(SimHost, ProfileArgumentsOutsideTheToolsUse) {
+  simrun::FreshHost();
+  sim::WriteFile("C:\\p.ini", simrun::Lines({"[S]", "K=7"}));
+  char buffer[8] = "xxxxxxx";
+  SetLastError(0);
+  EXPECT_EQ(0u, GetPrivateProfileStringA(nullptr, "K", "d", buffer, sizeof buffer, "C:\\p.ini"));
+  EXPECT_EQ(static_cast<DWORD>(ERROR_INVALID_PARAMETER), GetLastError());
+  EXPECT_EQ(0, buffer[0]);
+  EXPECT_EQ(0u, GetPrivateProfileStringA("S", nullptr, "d", buffer, sizeof buffer, "C:\\p.ini"));
+  EXPECT_EQ(9u, GetPrivateProfileIntA(nullptr, "K", 9, "C:\\p.ini"));
+  EXPECT_EQ(9u, GetPrivateProfileIntA("S", nullptr, 9, "C:\\p.ini"));
+  EXPECT_EQ(7u, GetPrivateProfileIntA("S", "K", 9, "C:\\p.ini"));
+  SetLastError(0);
+  EXPECT_FALSE(WritePrivateProfileStringA(nullptr, "K", "v", "C:\\p.ini"));
+  EXPECT_EQ(static_cast<DWORD>(ERROR_FILE_NOT_FOUND), GetLastError());
+  EXPECT_FALSE(WritePrivateProfileStringA("S", nullptr, "v", "C:\\p.ini"));
+  EXPECT_EQ(static_cast<DWORD>(ERROR_INVALID_PARAMETER), GetLastError());
+  EXPECT_FALSE(WritePrivateProfileStringA("S", "K", nullptr, "C:\\p.ini"));
+  EXPECT_EQ(static_cast<DWORD>(ERROR_INVALID_PARAMETER), GetLastError());
+  std::string bytes;
+  ASSERT_TRUE(sim::ReadFile("C:\\p.ini", &bytes));
+  EXPECT_EQ(simrun::Lines({"[S]", "K=7"}), bytes);
+}
+
+// Every other operation, made to fail, reports the error asked for, and a message box that
+// is shown returns IDOK.
+TEST(SimHost, EveryOtherOperationFailsWithTheErrorAsked) {
+  const DWORD kError = 1234;
+  simrun::FreshHost();
+  sim::WriteFile("C:\\p.ini", simrun::Lines({"[S]", "K=7"}));
+  EXPECT_EQ(IDOK, MessageBoxA(nullptr, "t", "c", MB_OK));
+  for (sim::Op op :
+       {sim::Op::GetFileAttributesA, sim::Op::DeleteFileA, sim::Op::GetPrivateProfileIntA,
+        sim::Op::GetPrivateProfileStringA, sim::Op::GetPrivateProfileSectionNamesA,
+        sim::Op::WritePrivateProfileStringA, sim::Op::MessageBoxA}) {
+    sim::ClearFaults();
+    sim::FailOperation(op, "", kError);
+    SetLastError(0);
+    char buffer[8] = "xxxxxxx";
+    switch (op) {
+      case sim::Op::GetFileAttributesA:
+        EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA("C:\\p.ini"));
+        break;
+      case sim::Op::DeleteFileA:
+        EXPECT_FALSE(DeleteFileA("C:\\p.ini"));
+        break;
+      case sim::Op::GetPrivateProfileIntA:
+        EXPECT_EQ(5u, GetPrivateProfileIntA("S", "K", 5, "C:\\p.ini"));
+        break;
+      case sim::Op::GetPrivateProfileStringA:
+        EXPECT_EQ(0u, GetPrivateProfileStringA("S", "K", "", buffer, sizeof buffer, "C:\\p.ini"));
+        EXPECT_EQ(0, buffer[0]);
+        break;
+      case sim::Op::GetPrivateProfileSectionNamesA:
+        EXPECT_EQ(0u, GetPrivateProfileSectionNamesA(buffer, sizeof buffer, "C:\\p.ini"));
+        EXPECT_EQ(0, buffer[0]);
+        break;
+      case sim::Op::WritePrivateProfileStringA:
+        EXPECT_FALSE(WritePrivateProfileStringA("S", "K", "8", "C:\\p.ini"));
+        break;
+      default:
+        EXPECT_EQ(0, MessageBoxA(nullptr, "t", "c", MB_OK));
+        break;
+    }
+    EXPECT_EQ(kError, GetLastError()) << sim::OpName(op);
+  }
+  std::string bytes;
+  ASSERT_TRUE(sim::ReadFile("C:\\p.ini", &bytes));
+  EXPECT_EQ(simrun::Lines({"[S]", "K=7"}), bytes);
+}
+
 }  // namespace
