@@ -316,6 +316,10 @@ TEST(Files, PathForms) {
   EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesA((dir + "sub\\..\\VezDim97.dic").c_str()));
   EXPECT_NE(INVALID_FILE_ATTRIBUTES,
             GetFileAttributesA((dir + ".\\sub\\.\\..\\VezDim97.dic").c_str()));
+  // Each step is resolved in turn: an empty part, a "." or a ".." before the rest.
+  EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesA((dir + "sub\\\\..\\VezDim97.dic").c_str()));
+  EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA((dir + ".\\sub\\VezDim97.dic").c_str()));
+  EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA((dir + "..\\sub\\VezDim97.dic").c_str()));
   EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA((dir + "sub\\VezDim97.dic").c_str()));
   // A file named with a trailing backslash is not found; a folder is.
   SetLastError(0);
@@ -385,6 +389,11 @@ TEST(Files, WindowsDirectory) {
   EXPECT_EQ(':', buffer[1]);
   EXPECT_EQ('\\', buffer[2]);
   EXPECT_NE('\\', buffer[length - 1]);
+  // Nothing after the terminator is written.
+  char marked[261];
+  memset(marked, 'Z', sizeof marked);
+  ASSERT_EQ(length, GetWindowsDirectoryA(marked, 260));
+  EXPECT_EQ('Z', marked[length + 1]);
   // Too small a buffer: the size needed, terminator included, and an untouched buffer.
   char small[4] = "xyz";
   EXPECT_EQ(length + 1, GetWindowsDirectoryA(small, 3));
@@ -628,6 +637,25 @@ INSTANTIATE_TEST_SUITE_P(
         ProfileCase{"WriteAddsASectionAfterALastLineWithoutBreak", "[S]\r\nA=1", kWrite, "U", "k",
                     "v", 0, 1, "", "[S]\r\nA=1\r\n[U]\r\nk=v\r\n", false}),
     [](const ::testing::TestParamInfo<ProfileCase>& info) { return std::string(info.param.name); });
+
+// A profile that cannot be read gives the default, and says why.
+TEST(ProfileRead, MissingFileOrFolderSetsTheError) {
+  hosttest::ResetScratch();
+  const std::string dir = hosttest::ScratchFolder();
+  hosttest::MakeFolder(dir + "folder.ini");
+  char buffer[8] = "xxxxxxx";
+  SetLastError(0);
+  EXPECT_EQ(1u, GetPrivateProfileStringA("S", "k", "d", buffer, sizeof buffer,
+                                         (dir + "missing.ini").c_str()));
+  EXPECT_EQ(static_cast<DWORD>(ERROR_FILE_NOT_FOUND), GetLastError());
+  SetLastError(0);
+  EXPECT_EQ(3u, GetPrivateProfileIntA("S", "k", 3, (dir + "nope\\missing.ini").c_str()));
+  EXPECT_EQ(static_cast<DWORD>(ERROR_PATH_NOT_FOUND), GetLastError());
+  SetLastError(0);
+  EXPECT_EQ(0u,
+            GetPrivateProfileSectionNamesA(buffer, sizeof buffer, (dir + "folder.ini").c_str()));
+  EXPECT_EQ(static_cast<DWORD>(ERROR_ACCESS_DENIED), GetLastError());
+}
 
 // Whatever Wine does to the layout, a write changes no other entry's content.
 TEST(ProfileWrite, HandMadeFileKeepsEveryOtherEntry) {

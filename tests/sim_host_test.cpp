@@ -392,4 +392,44 @@ TEST(SimHost, EveryOtherOperationFailsWithTheErrorAsked) {
   EXPECT_EQ(simrun::Lines({"[S]", "K=7"}), bytes);
 }
 
+// The simulated host's own switches: read-only can be taken back; a profile named without a
+// folder lives in the Windows directory; a read-only profile is not written; operations have
+// their Windows names.
+TEST(SimHost, ReadOnlyBareProfileNamesAndOperationNames) {
+  simrun::FreshHost();
+  simrun::Dictionary("C:\\Dic\\a.dic");
+  sim::SetReadOnly("C:\\Dic\\a.dic", true);
+  EXPECT_FALSE(DeleteFileA("C:\\Dic\\a.dic"));
+  sim::SetReadOnly("C:\\Dic\\a.dic", false);
+  EXPECT_TRUE(DeleteFileA("C:\\Dic\\a.dic"));
+
+  sim::WriteFile("C:\\WINDOWS\\bare.ini", simrun::Lines({"[S]", "k=win"}));
+  sim::WriteFile("C:\\sub\\bare.ini", simrun::Lines({"[S]", "k=sub"}));
+  char buffer[8];
+  EXPECT_EQ(3u, GetPrivateProfileStringA("S", "k", "", buffer, sizeof buffer, "bare.ini"));
+  EXPECT_STREQ("win", buffer);
+  EXPECT_EQ(3u, GetPrivateProfileStringA("S", "k", "", buffer, sizeof buffer, "sub\\bare.ini"));
+  EXPECT_STREQ("sub", buffer);
+  EXPECT_EQ(3u, GetPrivateProfileStringA("S", "k", "", buffer, sizeof buffer, "sub/bare.ini"));
+  EXPECT_STREQ("sub", buffer);
+
+  sim::SetReadOnly("C:\\sub\\bare.ini", true);
+  SetLastError(0);
+  EXPECT_FALSE(WritePrivateProfileStringA("S", "k", "new", "C:\\sub\\bare.ini"));
+  EXPECT_EQ(static_cast<DWORD>(ERROR_ACCESS_DENIED), GetLastError());
+  std::string bytes;
+  ASSERT_TRUE(sim::ReadFile("C:\\sub\\bare.ini", &bytes));
+  EXPECT_EQ(simrun::Lines({"[S]", "k=sub"}), bytes);
+
+  // A section-name list cut by the buffer ends in two zeros, as Windows documents it (Wine
+  // writes only the first; the tool reads no further than the size returned).
+  sim::WriteFile("C:\\two.ini", simrun::Lines({"[Alpha]", "[Beta]"}));
+  char names[8];
+  memset(names, 'Z', sizeof names);
+  EXPECT_EQ(6u, GetPrivateProfileSectionNamesA(names, sizeof names, "C:\\two.ini"));
+  EXPECT_EQ(std::string("Alpha\0\0\0", 8), std::string(names, sizeof names));
+  EXPECT_STREQ("RegDeleteValueA", sim::OpName(sim::Op::RegDeleteValueA));
+  EXPECT_STREQ("MessageBoxA", sim::OpName(sim::Op::MessageBoxA));
+}
+
 }  // namespace
