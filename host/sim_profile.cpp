@@ -81,8 +81,8 @@ std::vector<Line> ParseLines(const std::string& bytes) {
         line.name = Trim(trimmed.substr(1, close - 1));
       }
     } else if (!trimmed.empty()) {
-      // A line beginning with ';' is a comment to people, not to the profile functions: it is a
-      // key like any other, whose name begins with ';'.
+      // A line beginning with ';' is a comment to people; looked up by its name (";k"), it is a
+      // key like any other, as Wine has it. No key the tool looks up begins with ';'.
       size_t equals = FindChar(trimmed, '=', false);
       if (equals != std::string::npos) {
         line.kind = Line::kKey;
