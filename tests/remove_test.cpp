@@ -275,6 +275,16 @@ TEST(Remover, NoFolderChangesNothingAndExitsTwo) {
   }
 }
 
+// A folder of one byte is a folder, however short: the remover looks for it, finds nothing and
+// exits 0. Only bytes up to 0x20 are blanks.
+TEST(Remover, OneByteFolderIsAFolder) {
+  for (const char* tail : {"X", "!", "\\"}) {
+    simrun::FreshHost();
+    EXPECT_EQ(0, simrun::RunRemover(tail)) << tail;
+    EXPECT_NE(0u, sim::CallCount(sim::Op::RegOpenKeyExA)) << tail;
+  }
+}
+
 TEST(Remover, NothingInstalledNothingCreated) {
   simrun::FreshHost();
   simrun::Dictionary("C:\\Dic\\VezDim97.dic");
