@@ -393,6 +393,7 @@ TEST(Files, WindowsDirectory) {
   char marked[261];
   memset(marked, 'Z', sizeof marked);
   ASSERT_EQ(length, GetWindowsDirectoryA(marked, 260));
+  EXPECT_EQ(0, marked[length]);
   EXPECT_EQ('Z', marked[length + 1]);
   // Too small a buffer: the size needed, terminator included, and an untouched buffer.
   char small[4] = "xyz";
@@ -634,6 +635,14 @@ INSTANTIATE_TEST_SUITE_P(
         ProfileCase{"NamesIntoTwoBytes", kThreeSections, kSectionNames, nullptr, nullptr, nullptr,
                     2, 0, std::string(1, '\0') + std::string(1, static_cast<char>(kSentinel)), "",
                     false},
+        ProfileCase{"NulEndsTheValue", std::string("[S]\r\nk=ab\0cd\r\nj=2\r\n", 18), kString, "S",
+                    "k", "d", 16, 2, Z("ab"), "", false},
+        ProfileCase{"EmptyQuotesGiveAnEmptyValue", "[S]\r\nk=\"\"\r\n", kString, "S", "k", "d", 16,
+                    0, Z(""), "", false},
+        ProfileCase{"IntEmptyValue", "[S]\r\nk=\r\n", kInt, "S", "k", nullptr, 10, 10, "", "",
+                    false},
+        ProfileCase{"NamesIntoThreeBytes", kThreeSections, kSectionNames, nullptr, nullptr, nullptr,
+                    3, 1, L("s\0", 2), "", false},
         ProfileCase{"WriteAddsASectionAfterALastLineWithoutBreak", "[S]\r\nA=1", kWrite, "U", "k",
                     "v", 0, 1, "", "[S]\r\nA=1\r\n[U]\r\nk=v\r\n", false}),
     [](const ::testing::TestParamInfo<ProfileCase>& info) { return std::string(info.param.name); });
