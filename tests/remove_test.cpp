@@ -211,6 +211,16 @@ TEST(RemoverProfile, Atok10SlotsOfEverySetEmptied) {
   EXPECT_TRUE(sim::Messages().empty());
 }
 
+// Only the nine dictionary sets count: sections for a set ０ or a tenth set are not the tool's.
+TEST(RemoverProfile, OnlyTheNineSetsAreRead) {
+  simrun::FreshHost();
+  const std::string profile = Lines({"[辞書セット\x82\x4F]", "補助辞書１=C:\\Dic\\VezDat10.dic",
+                                     "[辞書セット\x82\x59]", "補助辞書１=C:\\Dic\\VezDat10.dic"});
+  sim::WriteFile(kAtok10Profile, profile);
+  EXPECT_EQ(0, simrun::RunRemover("C:\\Dic"));
+  EXPECT_EQ(profile, ReadBack(kAtok10Profile));
+}
+
 TEST(RemoverProfile, Atok12ProfileNamedInTheRegistryOpenedForReading) {
   simrun::FreshHost();
   sim::CreateKey(kAtok12Key);
@@ -399,6 +409,8 @@ INSTANTIATE_TEST_SUITE_P(
         RemoverFault{"ForeignEntryUnreadable", sim::Op::RegQueryValueExA, "IMEJP\\8.0", 1},
         RemoverFault{"ProfileUnreachable", sim::Op::GetFileAttributesA, "user.ini", 1},
         RemoverFault{"ActiveUnreadable", sim::Op::RegQueryValueExA, "12.0\\Profile|Active", 1},
+        RemoverFault{"ProfileNameUnreadable", sim::Op::RegQueryValueExA, "12.0\\Profile|File0", 1},
+        RemoverFault{"ProfileKeyUnopenable", sim::Op::RegOpenKeyExA, "12.0\\Profile", 1},
         // A key that is absent is nothing to take back; one left open is no failure.
         RemoverFault{"ClosingRefused", sim::Op::RegCloseKey, "", 0}),
     [](const ::testing::TestParamInfo<RemoverFault>& info) {
