@@ -67,11 +67,11 @@ void SetupImeWithList(const SetupHandler& row) {
 
 bool AddToImeDictionaryList(HKEY key, const char* dictionary_file, const char* version,
                             int slot_count, int active_limit) {
-  Text<16> chosen;
+  SlotName chosen;
   int active = 0;
   for (int i = 0; i < slot_count; ++i) {
-    Text<16> slot("DIC");
-    slot.AppendDecimal(i);
+    SlotName slot;
+    NameSlot(i, &slot);
     char entry[kEntryBufferSize];
     DWORD type = REG_NONE;
     DWORD size = kEntryBufferSize;

@@ -27,13 +27,6 @@ constexpr DWORD kNonManageBufferSize = 1028;
 constexpr DWORD kNonManageReadSize = 1026;
 constexpr DWORD kNonManagePathOffset = 4;
 
-typedef Text<16> SlotName;
-
-void NameSlot(int i, SlotName* slot) {
-  slot->Clear();
-  slot->Append("DIC").AppendDecimal(i);
-}
-
 // Names slot i and reads it, whatever its type, with `*size` as the size given to the host.
 LONG ReadSlot(HKEY key, int i, SlotName* slot, char* entry, DWORD* size) {
   NameSlot(i, slot);

@@ -7,6 +7,11 @@ constexpr int kLongestList = 255;
 
 }  // namespace
 
+void NameSlot(int i, SlotName* slot) {
+  slot->Clear();
+  slot->Append("DIC").AppendDecimal(i);
+}
+
 bool TakeBackFromList(HKEY root, const char* sub_key, int slot_count, EntryNamesPath names_path,
                       const PathText& path, Removal mode) {
   HKEY key;
@@ -25,8 +30,8 @@ bool TakeBackFromList(HKEY root, const char* sub_key, int slot_count, EntryNames
   DWORD types[kLongestList] = {};
   bool clean = true;
   for (int i = 0; i < slot_count; ++i) {
-    Text<16> slot("DIC");
-    slot.AppendDecimal(i);
+    SlotName slot;
+    NameSlot(i, &slot);
     DWORD size = kLongestOwnEntry;
     rc = RegQueryValueExA(key, slot.c_str(), nullptr, &types[i], reinterpret_cast<BYTE*>(entry),
                           &size);
@@ -46,8 +51,8 @@ bool TakeBackFromList(HKEY root, const char* sub_key, int slot_count, EntryNames
         --highest;
       if (!own[i])
         continue;
-      Text<16> slot("DIC");
-      slot.AppendDecimal(i);
+      SlotName slot;
+      NameSlot(i, &slot);
       if (i == highest) {
         if (RegDeleteValueA(key, slot.c_str()) == ERROR_SUCCESS)
           present[i] = false;

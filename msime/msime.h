@@ -16,6 +16,10 @@ bool RemoveIme98(const SetupHandler& row, Removal mode);
 bool RemoveIme2000(const SetupHandler& row, Removal mode);
 bool RemoveIme2002(const SetupHandler& row, Removal mode);
 
+// The name of entry i of a numbered list: "DIC<i>".
+typedef Text<16> SlotName;
+void NameSlot(int i, SlotName* slot);
+
 // The longest entry the tool writes into any of these lists: "<InstallDir><file>,1" and its
 // terminator, or the NonManage entry's four bytes, path and terminator.
 constexpr DWORD kLongestOwnEntry = static_cast<DWORD>(kPathCapacity + 5);
