@@ -21,14 +21,6 @@ void AddToAuxiliarySlot(const char* profile_path, const char* dictionary_file, c
 // removal, no message, and no outcome anyone uses.
 void AddToSystemSlot(const char* profile_path, const char* dictionary_file);
 
-// Takes back, in every dictionary set section of the profile ("辞書セット１" to "辞書セット９",
-// whichever set is in use), the slots that name InstallDir + file: auxiliary slots whose value is
-// that path (ATOK 10 to 13), system slots whose value after its second comma is that path (ATOK
-// 14). A slot is emptied ("key="), kept in its place. True when the profile is absent, or was
-// read and no slot named the dictionary.
-bool TakeBackAuxiliarySlots(const char* profile_path, const char* dictionary_file, Removal mode);
-bool TakeBackSystemSlots(const char* profile_path, const char* dictionary_file, Removal mode);
-
 // The handlers: each takes its row of the handler table (version name, dictionary file, and
 // where the version keeps its profile).
 void SetupAtok10(const SetupHandler& row);

@@ -1,16 +1,11 @@
 // Entering a dictionary into a slot of the basic dictionary set of an ATOK profile.
 #include "atok/atok.h"
-#include "setup/setup.h"
+#include "atok/profiles.h"
 
 namespace {
 
 const char kLearningSection[] = "辞書・学習";
 const char kBasicSetKey[] = "基本辞書セットNo";
-const char kSetSectionPrefix[] = "辞書セット";  // followed by the full-width digit of the set
-
-const char* const kAuxiliarySlotKeys[] = {"補助辞書１", "補助辞書２", "補助辞書３", "補助辞書４"};
-const char* const kSystemSlotKeys[] = {"システム辞書６", "システム辞書７", "システム辞書８",
-                                       "システム辞書９", "システム辞書０"};
 
 const char kEditFailedWarning[] =
     "%s の編集に失敗しました。\n\n%sのプロパティを直接操作して\n拡張辞書を登録して下さい。";
@@ -25,27 +20,7 @@ const char kSetFullWarning[] =
     "　してから 拡張辞書のセットアップを再実行する。";
 
 constexpr DWORD kProfileBufferSize = 1024;
-constexpr DWORD kNamesBufferSize = 32768;  // the remover's: every section name of a profile
 constexpr int kDefaultSetNumber = 10;
-
-// The section of dictionary set 1 to 9: the prefix and the set's full-width digit.
-void NameSetSection(int set, Text<32>* section) {
-  section->Clear();
-  section->Append(kSetSectionPrefix).AppendChar('\x82').AppendChar(static_cast<char>(0x4F + set));
-}
-
-// Names in a section-name list follow one another, each ended by a zero byte; an empty name
-// ends the list. Only the `stored` bytes the host reported are looked at.
-bool ListHoldsSection(const char* list, DWORD stored, const char* section) {
-  size_t i = 0;
-  while (i < stored && list[i] != 0) {
-    size_t length = TextLength(list + i, stored - i);
-    if (i + length < stored && TextEquals(list + i, section))
-      return true;
-    i += length + 1;
-  }
-  return false;
-}
 
 SlotOutcome AddToSlot(const char* profile_path, const char* dictionary_file,
                       const char* const* slot_keys, size_t slot_count, const char* value) {
@@ -93,71 +68,7 @@ SlotOutcome AddToSlot(const char* profile_path, const char* dictionary_file,
   return AddToSlot(profile_path, dictionary_file, slot_keys, SlotCount, value);
 }
 
-// The value of a slot, from the start or after its second comma, that names the dictionary.
-const char* AuxiliaryPathPart(const char* value) {
-  return value;
-}
-const char* SystemPathPart(const char* value) {
-  for (int commas = 0; commas < 2; ++value) {
-    if (*value == 0)
-      return value;
-    if (*value == ',')  // a comma is never part of a double-byte character
-      ++commas;
-  }
-  return value;
-}
-
-bool TakeBackFromSlots(const char* profile_path, const char* dictionary_file,
-                       const char* const* slot_keys, size_t slot_count,
-                       const char* (*path_part)(const char* value), Removal mode) {
-  PathText path;
-  if (profile_path[0] == 0 || !InstallPath(dictionary_file, &path))
-    return true;  // no profile named, or a path that does not fit: never registered
-  if (GetFileAttributesA(profile_path) == INVALID_FILE_ATTRIBUTES) {
-    const DWORD error = GetLastError();
-    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ||
-           error == ERROR_INVALID_NAME || error == ERROR_BAD_PATHNAME;
-  }
-  // The sets whose sections exist; when even this list is cut, all nine are read.
-  static char names[kNamesBufferSize];
-  const DWORD stored = GetPrivateProfileSectionNamesA(names, kNamesBufferSize, profile_path);
-  const bool names_cut = stored >= kNamesBufferSize - 2;
-  // Room for the longest value the setup writes; a longer one is cut and so differs.
-  static char value[kPathCapacity + 8];
-  bool clean = true;
-  for (int set = 1; set <= 9; ++set) {
-    Text<32> section;
-    NameSetSection(set, &section);
-    if (!names_cut && !ListHoldsSection(names, stored, section.c_str()))
-      continue;
-    for (size_t i = 0; i < slot_count; ++i) {
-      DWORD length = GetPrivateProfileStringA(section.c_str(), slot_keys[i], "", value,
-                                              sizeof value, profile_path);
-      value[ReadTextLength(value, length, sizeof value - 1)] = 0;
-      const char* part = path_part(value);
-      if (!IsPath(part, TextLength(part), path))
-        continue;
-      clean = false;
-      if (mode == Removal::TakeBack)
-        WritePrivateProfileStringA(section.c_str(), slot_keys[i], "", profile_path);
-    }
-  }
-  return clean;
-}
-
 }  // namespace
-
-bool TakeBackAuxiliarySlots(const char* profile_path, const char* dictionary_file, Removal mode) {
-  return TakeBackFromSlots(profile_path, dictionary_file, kAuxiliarySlotKeys,
-                           sizeof kAuxiliarySlotKeys / sizeof kAuxiliarySlotKeys[0],
-                           AuxiliaryPathPart, mode);
-}
-
-bool TakeBackSystemSlots(const char* profile_path, const char* dictionary_file, Removal mode) {
-  return TakeBackFromSlots(profile_path, dictionary_file, kSystemSlotKeys,
-                           sizeof kSystemSlotKeys / sizeof kSystemSlotKeys[0], SystemPathPart,
-                           mode);
-}
 
 void AddToAuxiliarySlot(const char* profile_path, const char* dictionary_file,
                         const char* version) {

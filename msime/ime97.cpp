@@ -16,7 +16,6 @@ const char kTooManyWarning[] =
     "　１つ以上外してから 拡張辞書のセットアップを再実行する。";
 
 constexpr DWORD kEntryBufferSize = 260;
-constexpr int kSlotCount = 255;  // DIC0 to DIC254
 constexpr int kActiveLimit = 6;  // active entries that may come before the chosen slot
 
 bool IsFlagBlank(char c) {
@@ -60,7 +59,7 @@ void SetupImeWithList(const SetupHandler& row) {
     RemoveDictionary(row.dictionary_file);  // this input method is not installed for the user
     return;
   }
-  if (!AddToImeDictionaryList(key, row.dictionary_file, row.version, kSlotCount, kActiveLimit))
+  if (!AddToImeDictionaryList(key, row.dictionary_file, row.version, kImeListSlots, kActiveLimit))
     RemoveDictionary(row.dictionary_file);
   RegCloseKey(key);
 }
@@ -120,27 +119,6 @@ bool AddToImeDictionaryList(HKEY key, const char* dictionary_file, const char* v
   return true;
 }
 
-// A registration is a REG_SZ entry whose text up to its last comma (all of it when it has none)
-// is the path, whatever its flag: an entry the user turned off is the tool's all the same.
-bool NamesPath(DWORD type, const char* data, DWORD size, const PathText& path) {
-  if (type != REG_SZ)
-    return false;
-  size_t length = ReadTextLength(data, size, kLongestOwnEntry);
-  size_t path_end = length;
-  for (size_t i = 0; i < length; ++i) {
-    if (data[i] == ',')  // a comma is never part of a double-byte character
-      path_end = i;
-  }
-  return IsPath(data, path_end, path);
-}
-
-bool RemoveFromImeList(const SetupHandler& row, Removal mode) {
-  PathText path;
-  if (!InstallPath(row.dictionary_file, &path))
-    return true;  // a path that does not fit was never registered
-  return TakeBackFromList(HKEY_CURRENT_USER, row.location, kSlotCount, NamesPath, path, mode);
-}
-
 }  // namespace
 
 void SetupIme97(const SetupHandler& row) {
@@ -148,10 +126,4 @@ void SetupIme97(const SetupHandler& row) {
 }
 void SetupIme98(const SetupHandler& row) {
   SetupImeWithList(row);
-}
-bool RemoveIme97(const SetupHandler& row, Removal mode) {
-  return RemoveFromImeList(row, mode);
-}
-bool RemoveIme98(const SetupHandler& row, Removal mode) {
-  return RemoveFromImeList(row, mode);
 }

@@ -6,10 +6,6 @@
 
 namespace {
 
-// IME 2002 records its dictionaries in the IME 2000 NonManage list too.
-const char kNonManageKey[] =
-    ".DEFAULT\\Software\\Microsoft\\Windows\\CurrentVersion\\Ime\\Japan\\IMEJP\\NonManage";
-
 // Both "%s" are the version's name (IME2000, IME2002).
 const char kTooManyWarning[] =
     "%sには既に７個以上の辞書が登録されています。\n"
@@ -18,14 +14,12 @@ const char kTooManyWarning[] =
     "%sのプロパティを開き、使用する辞書を６個以下に\n"
     "設定しないと使用できません。";
 
-constexpr int kSlotCount = 99;
 constexpr int kActiveLimit = 6;
 constexpr int kNewDictionary = 1;  // the dictionary being registered counts as active
 constexpr DWORD kListBufferSize = 1024;
 constexpr DWORD kListReadSize = 1022;
 constexpr DWORD kNonManageBufferSize = 1028;
 constexpr DWORD kNonManageReadSize = 1026;
-constexpr DWORD kNonManagePathOffset = 4;
 
 // Names slot i and reads it, whatever its type, with `*size` as the size given to the host.
 LONG ReadSlot(HKEY key, int i, SlotName* slot, char* entry, DWORD* size) {
@@ -51,7 +45,7 @@ bool IsOwnNonManageEntryReadWhole(HKEY key, const SlotName& slot, DWORD reported
 // Scans the dictionary list for the slot to write, counting the active entries it examines.
 // Entries that cannot be read are another program's: never chosen, not counted.
 bool ChooseListSlot(HKEY key, const char* dictionary_file, SlotName* slot, int* active) {
-  for (int i = 0; i < kSlotCount; ++i) {
+  for (int i = 0; i < kImeJpListSlots; ++i) {
     char entry[kListBufferSize];
     DWORD size = kListReadSize;
     LONG rc = ReadSlot(key, i, slot, entry, &size);
@@ -82,7 +76,7 @@ bool ChooseListSlot(HKEY key, const char* dictionary_file, SlotName* slot, int* 
 }
 
 bool ChooseNonManageSlot(HKEY key, const char* dictionary_file, SlotName* slot) {
-  for (int i = 0; i < kSlotCount; ++i) {
+  for (int i = 0; i < kImeJpListSlots; ++i) {
     char entry[kNonManageBufferSize];
     DWORD size = kNonManageReadSize;
     LONG rc = ReadSlot(key, i, slot, entry, &size);
@@ -177,40 +171,6 @@ void RegisterImeJpDictionary(const SetupHandler& row) {
   }
 }
 
-// A dictionary-list registration, of whatever type: its text (up to its first zero byte) has the
-// path before its last comma.
-bool ListEntryNamesPath(DWORD, const char* data, DWORD size, const PathText& path) {
-  size_t length = ReadTextLength(data, size, kLongestOwnEntry);
-  for (size_t i = length; i-- > 0;) {
-    if (data[i] == ',')  // a comma is never part of a double-byte character
-      return IsPath(data, i, path);
-  }
-  return false;
-}
-
-// A NonManage registration: its path part, from offset 4 to its first zero byte, is the path.
-bool NonManageEntryNamesPath(DWORD, const char* data, DWORD size, const PathText& path) {
-  if (size <= kNonManagePathOffset)
-    return false;
-  const char* entry_path = data + kNonManagePathOffset;
-  return IsPath(entry_path,
-                ReadTextLength(entry_path, size - kNonManagePathOffset,
-                               kLongestOwnEntry - kNonManagePathOffset),
-                path);
-}
-
-// Both lists of the version, its own dictionary list and the NonManage list it shares.
-bool RemoveImeJpDictionary(const SetupHandler& row, Removal mode) {
-  PathText path;
-  if (!InstallPath(row.dictionary_file, &path))
-    return true;  // a path that does not fit was never registered
-  bool list_clean =
-      TakeBackFromList(HKEY_USERS, row.location, kSlotCount, ListEntryNamesPath, path, mode);
-  bool non_manage_clean =
-      TakeBackFromList(HKEY_USERS, kNonManageKey, kSlotCount, NonManageEntryNamesPath, path, mode);
-  return list_clean && non_manage_clean;
-}
-
 }  // namespace
 
 void SetupIme2000(const SetupHandler& row) {
@@ -218,10 +178,4 @@ void SetupIme2000(const SetupHandler& row) {
 }
 void SetupIme2002(const SetupHandler& row) {
   RegisterImeJpDictionary(row);
-}
-bool RemoveIme2000(const SetupHandler& row, Removal mode) {
-  return RemoveImeJpDictionary(row, mode);
-}
-bool RemoveIme2002(const SetupHandler& row, Removal mode) {
-  return RemoveImeJpDictionary(row, mode);
 }

@@ -1,16 +1,11 @@
-// Taking entries back from the numbered dictionary lists of Microsoft IME.
+// Taking the setup's entries back from the numbered dictionary lists of Microsoft IME.
 #include "msime/msime.h"
 
 namespace {
 
-constexpr int kLongestList = 255;
+constexpr int kLongestList = kImeListSlots;
 
 }  // namespace
-
-void NameSlot(int i, SlotName* slot) {
-  slot->Clear();
-  slot->Append("DIC").AppendDecimal(i);
-}
 
 bool TakeBackFromList(HKEY root, const char* sub_key, int slot_count, EntryNamesPath names_path,
                       const PathText& path, Removal mode) {
@@ -64,4 +59,77 @@ bool TakeBackFromList(HKEY root, const char* sub_key, int slot_count, EntryNames
   }
   RegCloseKey(key);
   return clean;
+}
+
+namespace {
+
+// A registration is a REG_SZ entry whose text up to its last comma (all of it when it has none)
+// is the path, whatever its flag: an entry the user turned off is the tool's all the same.
+bool ImeListEntryNamesPath(DWORD type, const char* data, DWORD size, const PathText& path) {
+  if (type != REG_SZ)
+    return false;
+  size_t length = ReadTextLength(data, size, kLongestOwnEntry);
+  size_t path_end = length;
+  for (size_t i = 0; i < length; ++i) {
+    if (data[i] == ',')  // a comma is never part of a double-byte character
+      path_end = i;
+  }
+  return IsPath(data, path_end, path);
+}
+
+bool RemoveFromImeList(const SetupHandler& row, Removal mode) {
+  PathText path;
+  if (!InstallPath(row.dictionary_file, &path))
+    return true;  // a path that does not fit was never registered
+  return TakeBackFromList(HKEY_CURRENT_USER, row.location, kImeListSlots, ImeListEntryNamesPath,
+                          path, mode);
+}
+
+// A dictionary-list registration, of whatever type: its text (up to its first zero byte) has the
+// path before its last comma.
+bool ListEntryNamesPath(DWORD, const char* data, DWORD size, const PathText& path) {
+  size_t length = ReadTextLength(data, size, kLongestOwnEntry);
+  for (size_t i = length; i-- > 0;) {
+    if (data[i] == ',')  // a comma is never part of a double-byte character
+      return IsPath(data, i, path);
+  }
+  return false;
+}
+
+// A NonManage registration: its path part, from offset 4 to its first zero byte, is the path.
+bool NonManageEntryNamesPath(DWORD, const char* data, DWORD size, const PathText& path) {
+  if (size <= kNonManagePathOffset)
+    return false;
+  const char* entry_path = data + kNonManagePathOffset;
+  return IsPath(entry_path,
+                ReadTextLength(entry_path, size - kNonManagePathOffset,
+                               kLongestOwnEntry - kNonManagePathOffset),
+                path);
+}
+
+// Both lists of the version, its own dictionary list and the NonManage list it shares.
+bool RemoveImeJpDictionary(const SetupHandler& row, Removal mode) {
+  PathText path;
+  if (!InstallPath(row.dictionary_file, &path))
+    return true;  // a path that does not fit was never registered
+  bool list_clean =
+      TakeBackFromList(HKEY_USERS, row.location, kImeJpListSlots, ListEntryNamesPath, path, mode);
+  bool non_manage_clean = TakeBackFromList(HKEY_USERS, kNonManageKey, kImeJpListSlots,
+                                           NonManageEntryNamesPath, path, mode);
+  return list_clean && non_manage_clean;
+}
+
+}  // namespace
+
+bool RemoveIme97(const SetupHandler& row, Removal mode) {
+  return RemoveFromImeList(row, mode);
+}
+bool RemoveIme98(const SetupHandler& row, Removal mode) {
+  return RemoveFromImeList(row, mode);
+}
+bool RemoveIme2000(const SetupHandler& row, Removal mode) {
+  return RemoveImeJpDictionary(row, mode);
+}
+bool RemoveIme2002(const SetupHandler& row, Removal mode) {
+  return RemoveImeJpDictionary(row, mode);
 }

@@ -16,6 +16,15 @@ bool RemoveIme98(const SetupHandler& row, Removal mode);
 bool RemoveIme2000(const SetupHandler& row, Removal mode);
 bool RemoveIme2002(const SetupHandler& row, Removal mode);
 
+// IME 97 / IME 98 lists hold DIC0 to DIC254; the IME 2000 / IME 2002 dictionary lists and the
+// NonManage list, DIC0 to DIC98.
+constexpr int kImeListSlots = 255;
+constexpr int kImeJpListSlots = 99;
+// IME 2002 records its dictionaries in the IME 2000 NonManage list too.
+extern const char kNonManageKey[];
+// A NonManage entry: four bytes (the tool writes 1), then the path and a zero byte.
+constexpr DWORD kNonManagePathOffset = 4;
+
 // The name of entry i of a numbered list: "DIC<i>".
 typedef Text<16> SlotName;
 void NameSlot(int i, SlotName* slot);

@@ -3,12 +3,6 @@
 InstallDirText InstallDir;
 Text<kWindowsDirCapacity + 1> WindowsDir;
 
-namespace {
-
-const char kCaption[] = "拡張辞書セットアップ";
-
-}  // namespace
-
 bool InstallPath(const char* dictionary_file, PathText* path) {
   path->Clear();
   path->Append(InstallDir.c_str(), InstallDir.length).Append(dictionary_file);
@@ -26,10 +20,6 @@ void RemoveDictionary(const char* dictionary_file) {
   PathText path;
   if (InstallPath(dictionary_file, &path))
     DeleteFileA(path.c_str());
-}
-
-void ShowWarning(const char* text) {
-  MessageBoxA(nullptr, text, kCaption, MB_OK | MB_ICONWARNING | MB_SYSTEMMODAL);
 }
 
 const char* CommandLineTail(const char* command_line) {

@@ -1,5 +1,14 @@
-// Entries too large for the read a list's format prescribes.
+// What the setup and the remover both need of the numbered lists: entry names, the NonManage
+// key, and entries too large for the read a list's format prescribes.
 #include "msime/msime.h"
+
+const char kNonManageKey[] =
+    ".DEFAULT\\Software\\Microsoft\\Windows\\CurrentVersion\\Ime\\Japan\\IMEJP\\NonManage";
+
+void NameSlot(int i, SlotName* slot) {
+  slot->Clear();
+  slot->Append("DIC").AppendDecimal(i);
+}
 
 const char* ReadWholeEntry(HKEY key, const char* slot, DWORD reported_size, DWORD* type,
                            DWORD* size) {
