@@ -7,6 +7,10 @@ namespace {
 void SetupWithWindowsProfile(const SetupHandler& row) {
   if (!IsDictionaryPresent(row.dictionary_file))
     return;
+  // Then the profile is looked for at the root: whatever comes of it, the system may hold one
+  // where the tool cannot see it.
+  if (!WindowsDirNamed)
+    ReportRefused("naming the Windows directory", "", 0);
   WindowsProfileText profile;
   NameWindowsProfile(row, &profile);
   AddToAuxiliarySlot(profile.c_str(), row.dictionary_file, row.version);
@@ -17,13 +21,24 @@ void SetupWithRegistryProfile(const SetupHandler& row) {
   if (!IsDictionaryPresent(dictionary_file))
     return;
   HKEY key;
-  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, row.location, 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS) {
-    RemoveDictionary(dictionary_file);  // this version is not installed
+  const LONG opened = RegOpenKeyExA(HKEY_LOCAL_MACHINE, row.location, 0, KEY_ALL_ACCESS, &key);
+  if (opened != ERROR_SUCCESS) {
+    ReportKeyNotOpened(HKEY_LOCAL_MACHINE, row.location, opened);  // this version is not installed
+    RemoveDictionary(dictionary_file);
     return;
   }
   RegistryProfileText profile;
   // An empty path names nothing, so the editor finds no profile and removes the dictionary.
-  ReadActiveProfilePath(key, &profile);
+  const LONG read = ReadActiveProfilePath(key, &profile);
+  if (read != ERROR_SUCCESS) {
+    Text<160> where(RootName(HKEY_LOCAL_MACHINE));
+    where.AppendChar('\\').Append(row.location);
+    if (read == ERROR_FILE_NOT_FOUND) {
+      ReportNotInstalled("no profile named in ", where.c_str(), read);
+    } else {
+      ReportRefused("reading the profile's name in ", where.c_str(), read);
+    }
+  }
   AddToAuxiliarySlot(profile.c_str(), dictionary_file, row.version);
   RegCloseKey(key);
 }
@@ -49,8 +64,17 @@ void SetupAtok14(const SetupHandler& row) {
     return;
   AppDataProfileText main_profile;
   AppDataProfileText user_profile;
-  NameAtok14Profiles(row, &main_profile, &user_profile);
+  // Then the profiles are looked for in the current folder: whatever comes of it, the user's
+  // application-data folder may hold them where the tool cannot see it.
+  if (!NameAtok14Profiles(row, &main_profile, &user_profile))
+    ReportRefused("naming the application-data folder", "", 0);
   if (GetFileAttributesA(main_profile.c_str()) == INVALID_FILE_ATTRIBUTES) {
+    const DWORD error = GetLastError();
+    if (IsNothingThere(error)) {
+      ReportNotInstalled("no profile ", main_profile.c_str(), static_cast<LONG>(error));
+    } else {
+      ReportRefused("reading ", main_profile.c_str(), static_cast<LONG>(error));
+    }
     RemoveDictionary(dictionary_file);  // ATOK 14 is not installed for this user
     return;
   }

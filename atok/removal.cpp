@@ -33,8 +33,10 @@ bool TakeBackFromSlots(const char* profile_path, const char* dictionary_file,
     return true;  // no profile named, or a path that does not fit: never registered
   if (GetFileAttributesA(profile_path) == INVALID_FILE_ATTRIBUTES) {
     const DWORD error = GetLastError();
-    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ||
-           error == ERROR_INVALID_NAME || error == ERROR_BAD_PATHNAME;
+    if (IsNothingThere(error))
+      return true;
+    LogProblem("could not read ", profile_path, static_cast<LONG>(error));
+    return false;
   }
   // The sets whose sections exist; when even this list is cut, all nine are read.
   static char names[kNamesBufferSize];
@@ -56,8 +58,15 @@ bool TakeBackFromSlots(const char* profile_path, const char* dictionary_file,
       if (!IsPath(part, TextLength(part), path))
         continue;
       clean = false;
-      if (mode == Removal::TakeBack)
-        WritePrivateProfileStringA(section.c_str(), slot_keys[i], "", profile_path);
+      if (mode == Removal::Check) {
+        LogProfileSlot("still names the dictionary: ", slot_keys[i], section.c_str(), profile_path,
+                       0);
+      } else if (WritePrivateProfileStringA(section.c_str(), slot_keys[i], "", profile_path)) {
+        LogProfileSlot("emptied ", slot_keys[i], section.c_str(), profile_path, 0);
+      } else {
+        LogProfileSlot("could not empty ", slot_keys[i], section.c_str(), profile_path,
+                       static_cast<LONG>(GetLastError()));
+      }
     }
   }
   return clean;
@@ -87,16 +96,20 @@ bool RemoveFromRegistryProfile(const SetupHandler& row, Removal mode) {
   LONG rc = RegOpenKeyExA(HKEY_LOCAL_MACHINE, row.location, 0, KEY_READ, &key);
   if (rc == ERROR_FILE_NOT_FOUND)
     return true;  // the version is not installed
-  if (rc != ERROR_SUCCESS)
+  if (rc != ERROR_SUCCESS) {
+    LogKey("could not open ", HKEY_LOCAL_MACHINE, row.location, rc);
     return false;
+  }
   RegistryProfileText profile;
   rc = ReadActiveProfilePath(key, &profile);
   RegCloseKey(key);
   // A value that is missing, or larger than the setup reads, names no profile the setup used.
   if (rc == ERROR_FILE_NOT_FOUND || rc == ERROR_MORE_DATA)
     return true;
-  if (rc != ERROR_SUCCESS)
+  if (rc != ERROR_SUCCESS) {
+    LogKey("could not read the profile's name in ", HKEY_LOCAL_MACHINE, row.location, rc);
     return false;
+  }
   return TakeBackAuxiliarySlots(profile.c_str(), row.dictionary_file, mode);
 }
 

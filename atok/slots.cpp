@@ -43,6 +43,7 @@ SlotOutcome AddToSlot(const char* profile_path, const char* dictionary_file,
     return ProfileUnusable;
 
   const char* chosen = nullptr;
+  bool rewritten = false;  // the chosen slot holds the dictionary from an earlier run
   for (size_t i = 0; i < slot_count; ++i) {
     char slot[kProfileBufferSize];
     DWORD length = GetPrivateProfileStringA(section.c_str(), slot_keys[i], "", slot,
@@ -50,6 +51,7 @@ SlotOutcome AddToSlot(const char* profile_path, const char* dictionary_file,
     size_t text_length = ReadTextLength(slot, length, kProfileBufferSize);
     if (cp932::FindBytes(slot, text_length, dictionary_file) >= 0) {
       chosen = slot_keys[i];  // the slot that already holds this dictionary wins
+      rewritten = true;
       break;
     }
     if (chosen == nullptr && text_length == 0)
@@ -57,7 +59,15 @@ SlotOutcome AddToSlot(const char* profile_path, const char* dictionary_file,
   }
   if (chosen == nullptr)
     return NoFreeSlot;
-  WritePrivateProfileStringA(section.c_str(), chosen, value, profile_path);
+  // Whether the write went through is only told: the outcome is the same.
+  if (WritePrivateProfileStringA(section.c_str(), chosen, value, profile_path)) {
+    ReportSlotWritten(rewritten, chosen, section.c_str(), profile_path, value);
+  } else {
+    const LONG error = static_cast<LONG>(GetLastError());
+    Text<64> what("writing ");
+    what.Append(chosen).Append(" of [").Append(section.c_str()).Append("] in ");
+    ReportRefused(what.c_str(), profile_path, error);
+  }
   return SlotWritten;
 }
 
@@ -70,12 +80,31 @@ SlotOutcome AddToSlot(const char* profile_path, const char* dictionary_file,
 
 }  // namespace
 
+// Tells why a profile could not take the dictionary.
+void ReportUnusable(SlotOutcome outcome, const char* profile_path) {
+  if (outcome == ProfileUnusable)
+    ReportNotRegistered("no usable basic dictionary set in ", profile_path);
+  else if (outcome == NoFreeSlot)
+    ReportNotRegistered("every slot of the basic dictionary set is taken in ", profile_path);
+}
+
 void AddToAuxiliarySlot(const char* profile_path, const char* dictionary_file,
                         const char* version) {
   PathText value;
   SlotOutcome outcome = ProfileMissing;
-  if (InstallPath(dictionary_file, &value)) {
+  if (!InstallPath(dictionary_file, &value)) {
+    ReportNotRegistered("the folder is too long for a profile entry", "");
+  } else {
     outcome = AddToSlot(profile_path, dictionary_file, kAuxiliarySlotKeys, value.c_str());
+    // An empty path is a profile the registry did not name: its handler has said so.
+    if (outcome == ProfileMissing && profile_path[0] != 0) {
+      const DWORD error = GetLastError();
+      if (IsNothingThere(error)) {
+        ReportNotInstalled("no profile ", profile_path, static_cast<LONG>(error));
+      } else {
+        ReportRefused("reading ", profile_path, static_cast<LONG>(error));
+      }
+    }
   }
   if (outcome != SlotWritten)
     RemoveDictionary(dictionary_file);
@@ -95,6 +124,19 @@ void AddToAuxiliarySlot(const char* profile_path, const char* dictionary_file,
 void AddToSystemSlot(const char* profile_path, const char* dictionary_file) {
   PathText value("ON,0,");
   PathText path;
-  if (InstallPath(dictionary_file, &path) && !value.Append(path.c_str()).overflowed)
-    AddToSlot(profile_path, dictionary_file, kSystemSlotKeys, value.c_str());
+  if (!InstallPath(dictionary_file, &path) || value.Append(path.c_str()).overflowed) {
+    ReportNotRegistered("the folder is too long for a profile entry", "");
+    return;
+  }
+  const SlotOutcome outcome =
+      AddToSlot(profile_path, dictionary_file, kSystemSlotKeys, value.c_str());
+  if (outcome == ProfileMissing) {
+    const DWORD error = GetLastError();
+    if (IsNothingThere(error)) {
+      LogProblem("no profile, left alone: ", profile_path, static_cast<LONG>(error));
+    } else {
+      ReportRefused("reading ", profile_path, static_cast<LONG>(error));
+    }
+  }
+  ReportUnusable(outcome, profile_path);
 }

@@ -19,6 +19,14 @@ void SystemCoTaskMemFree(LPVOID memory);
 #define SHGetSpecialFolderLocation SystemSHGetSpecialFolderLocation
 #define SHGetPathFromIDListA SystemSHGetPathFromIDListA
 #define CoTaskMemFree SystemCoTaskMemFree
+
+// Window stations came with Windows NT; Windows 95, 98 and Me have none. Looked up in USER32 at
+// run time; where they are not there, they fail with ERROR_CALL_NOT_IMPLEMENTED.
+HWINSTA RuntimeGetProcessWindowStation();
+BOOL RuntimeGetUserObjectInformationA(HANDLE object, int index, PVOID info, DWORD size,
+                                      LPDWORD needed);
+#define GetProcessWindowStation RuntimeGetProcessWindowStation
+#define GetUserObjectInformationA RuntimeGetUserObjectInformationA
 #else
 #include "host/sim_api.h"
 #endif

@@ -8,6 +8,7 @@
 #define WINAPI
 #define APIENTRY
 
+typedef uint16_t WORD;
 typedef uint32_t DWORD;
 typedef int32_t LONG;
 typedef uint32_t UINT;
@@ -33,6 +34,11 @@ struct HINSTANCE__;
 typedef HINSTANCE__* HINSTANCE;
 struct SECURITY_ATTRIBUTES;
 typedef SECURITY_ATTRIBUTES* LPSECURITY_ATTRIBUTES;
+typedef void* HANDLE;
+struct HWINSTA__;
+typedef HWINSTA__* HWINSTA;
+struct OVERLAPPED;
+typedef OVERLAPPED* LPOVERLAPPED;
 struct ITEMIDLIST;
 typedef ITEMIDLIST* LPITEMIDLIST;
 typedef const ITEMIDLIST* LPCITEMIDLIST;
@@ -52,7 +58,12 @@ typedef const ITEMIDLIST* LPCITEMIDLIST;
 #define ERROR_INVALID_HANDLE 6L
 #define ERROR_INVALID_PARAMETER 87L
 #define ERROR_INVALID_NAME 123L
+#define ERROR_SHARING_VIOLATION 32L
+#define ERROR_LOCK_VIOLATION 33L
+#define ERROR_CALL_NOT_IMPLEMENTED 120L
+#define ERROR_INSUFFICIENT_BUFFER 122L
 #define ERROR_BAD_PATHNAME 161L
+#define ERROR_ALREADY_EXISTS 183L
 #define ERROR_MORE_DATA 234L
 
 #define KEY_QUERY_VALUE 0x0001u
@@ -70,6 +81,19 @@ typedef const ITEMIDLIST* LPCITEMIDLIST;
 #define REG_OPENED_EXISTING_KEY 2u
 
 #define INVALID_FILE_ATTRIBUTES 0xFFFFFFFFu
+#define INVALID_HANDLE_VALUE (reinterpret_cast<HANDLE>(static_cast<intptr_t>(-1)))
+#define INVALID_SET_FILE_POINTER 0xFFFFFFFFu
+#define GENERIC_READ 0x80000000u
+#define GENERIC_WRITE 0x40000000u
+#define FILE_SHARE_READ 0x1u
+#define FILE_SHARE_WRITE 0x2u
+#define CREATE_NEW 1u
+#define CREATE_ALWAYS 2u
+#define OPEN_EXISTING 3u
+#define OPEN_ALWAYS 4u
+#define FILE_ATTRIBUTE_NORMAL 0x80u
+#define FILE_BEGIN 0u
+#define FILE_END 2u
 #define FILE_ATTRIBUTE_READONLY 0x01u
 #define FILE_ATTRIBUTE_DIRECTORY 0x10u
 #define FILE_ATTRIBUTE_ARCHIVE 0x20u
@@ -79,11 +103,32 @@ typedef const ITEMIDLIST* LPCITEMIDLIST;
 #define MB_SYSTEMMODAL 0x1000u
 #define IDOK 1
 
+#define UOI_FLAGS 1
+#define WSF_VISIBLE 0x0001u
+
 #define S_OK 0
 #define E_FAIL (static_cast<HRESULT>(0x80004005u))
 #define CSIDL_APPDATA 0x1A
 
 #define SW_SHOWNORMAL 1
+
+struct SYSTEMTIME {
+  WORD wYear;
+  WORD wMonth;
+  WORD wDayOfWeek;
+  WORD wDay;
+  WORD wHour;
+  WORD wMinute;
+  WORD wSecond;
+  WORD wMilliseconds;
+};
+typedef SYSTEMTIME* LPSYSTEMTIME;
+
+struct USEROBJECTFLAGS {
+  BOOL fInherit;
+  BOOL fReserved;
+  DWORD dwFlags;
+};
 
 LONG RegOpenKeyExA(HKEY key, LPCSTR sub_key, DWORD options, REGSAM access, PHKEY result);
 LONG RegCreateKeyExA(HKEY key, LPCSTR sub_key, DWORD reserved, LPSTR key_class, DWORD options,
@@ -105,6 +150,11 @@ BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR
 DWORD GetFileAttributesA(LPCSTR path);
 BOOL DeleteFileA(LPCSTR path);
 UINT GetWindowsDirectoryA(LPSTR buffer, UINT size);
+HANDLE CreateFileA(LPCSTR path, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES security,
+                   DWORD disposition, DWORD flags, HANDLE template_file);
+DWORD SetFilePointer(HANDLE file, LONG distance, LONG* distance_high, DWORD method);
+BOOL WriteFile(HANDLE file, const void* data, DWORD size, LPDWORD written, LPOVERLAPPED overlapped);
+BOOL CloseHandle(HANDLE handle);
 DWORD GetLastError();
 void SetLastError(DWORD error);
 
@@ -112,4 +162,9 @@ HRESULT SHGetSpecialFolderLocation(HWND owner, int folder, LPITEMIDLIST* item);
 BOOL SHGetPathFromIDListA(LPCITEMIDLIST item, LPSTR path);
 void CoTaskMemFree(LPVOID memory);
 
+LPSTR GetCommandLineA();
+void GetLocalTime(LPSYSTEMTIME time);
+
 int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT style);
+HWINSTA GetProcessWindowStation();
+BOOL GetUserObjectInformationA(HANDLE object, int index, void* info, DWORD size, LPDWORD needed);

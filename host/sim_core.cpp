@@ -26,10 +26,16 @@ const char* OpName(Op op) {
       "GetFileAttributesA",
       "DeleteFileA",
       "GetWindowsDirectoryA",
+      "CreateFileA",
+      "SetFilePointer",
+      "WriteFile",
+      "CloseHandle",
       "SHGetSpecialFolderLocation",
       "SHGetPathFromIDListA",
       "CoTaskMemFree",
       "MessageBoxA",
+      "GetProcessWindowStation",
+      "GetUserObjectInformationA",
   };
   static_assert(sizeof(names) / sizeof(names[0]) == static_cast<size_t>(Op::Count),
                 "one name per operation");

@@ -140,6 +140,22 @@ void SetReadOnly(const std::string& windows_path, bool read_only) {
   }
 }
 
+void LockFile(const std::string& windows_path, bool locked) {
+  std::string host = HostPath(windows_path);
+  if (locked) {
+    TheWorld().locked.insert(host);
+  } else {
+    TheWorld().locked.erase(host);
+  }
+}
+
+size_t OpenFileCount() {
+  size_t n = 0;
+  for (const World::File& file : TheWorld().files)
+    n += file.open;
+  return n;
+}
+
 void SetWindowsDirectory(const std::string& path) {
   TheWorld().windows_directory = path;
 }
@@ -155,7 +171,132 @@ DWORD MissingPathError(const std::string& host) {
                                                                    : ERROR_PATH_NOT_FOUND;
 }
 
+namespace {
+
+constexpr uintptr_t kFirstFileHandle = 0x2000;
+
+World::File* FileOfHandle(HANDLE handle) {
+  World& w = TheWorld();
+  uintptr_t raw = reinterpret_cast<uintptr_t>(handle);
+  if (raw < kFirstFileHandle || raw - kFirstFileHandle >= w.files.size())
+    return nullptr;
+  World::File& file = w.files[raw - kFirstFileHandle];
+  return file.open ? &file : nullptr;
+}
+
+}  // namespace
 }  // namespace sim
+
+HANDLE CreateFileA(LPCSTR path, DWORD access, DWORD, LPSECURITY_ATTRIBUTES, DWORD disposition,
+                   DWORD, HANDLE) {
+  DWORD error;
+  if (sim::CallMustFail(sim::Op::CreateFileA, path ? path : "", &error)) {
+    SetLastError(error);
+    return INVALID_HANDLE_VALUE;
+  }
+  if (disposition < CREATE_NEW || disposition > OPEN_ALWAYS) {
+    SetLastError(ERROR_INVALID_PARAMETER);  // the tool never truncates an existing file
+    return INVALID_HANDLE_VALUE;
+  }
+  const std::string host = sim::HostPath(path ? path : "");
+  if (host.empty()) {
+    SetLastError(path && *path ? ERROR_INVALID_NAME : ERROR_PATH_NOT_FOUND);
+    return INVALID_HANDLE_VALUE;
+  }
+  sim::World& w = sim::TheWorld();
+  struct stat info;
+  DWORD last_error = 0;
+  if (stat(host.c_str(), &info) == 0) {
+    if (S_ISDIR(info.st_mode) || ((access & GENERIC_WRITE) && w.read_only.count(host))) {
+      SetLastError(ERROR_ACCESS_DENIED);
+      return INVALID_HANDLE_VALUE;
+    }
+    if (w.locked.count(host)) {
+      SetLastError(ERROR_SHARING_VIOLATION);
+      return INVALID_HANDLE_VALUE;
+    }
+    if (disposition == CREATE_NEW) {
+      SetLastError(80);  // ERROR_FILE_EXISTS
+      return INVALID_HANDLE_VALUE;
+    }
+    if (disposition == CREATE_ALWAYS)
+      std::ofstream(host, std::ios::binary | std::ios::trunc);
+    if (disposition != OPEN_EXISTING)
+      last_error = ERROR_ALREADY_EXISTS;
+  } else {
+    const DWORD missing = sim::MissingPathError(host);
+    if (missing == ERROR_PATH_NOT_FOUND || disposition == OPEN_EXISTING) {
+      SetLastError(missing);
+      return INVALID_HANDLE_VALUE;
+    }
+    std::ofstream(host, std::ios::binary);
+  }
+  w.files.push_back(sim::World::File{host, access, 0, true});
+  SetLastError(last_error);
+  return reinterpret_cast<HANDLE>(sim::kFirstFileHandle + w.files.size() - 1);
+}
+
+DWORD SetFilePointer(HANDLE handle, LONG distance, LONG* distance_high, DWORD method) {
+  DWORD error;
+  sim::World::File* file = sim::FileOfHandle(handle);
+  if (sim::CallMustFail(sim::Op::SetFilePointer, file ? file->host_path : "", &error)) {
+    SetLastError(error);
+    return INVALID_SET_FILE_POINTER;
+  }
+  if (file == nullptr || (distance_high != nullptr && *distance_high != 0) || method > FILE_END) {
+    SetLastError(file == nullptr ? ERROR_INVALID_HANDLE : ERROR_INVALID_PARAMETER);
+    return INVALID_SET_FILE_POINTER;
+  }
+  struct stat info;
+  const int64_t size = stat(file->host_path.c_str(), &info) == 0 ? info.st_size : 0;
+  const int64_t base = method == FILE_BEGIN ? 0
+                       : method == FILE_END ? size
+                                            : static_cast<int64_t>(file->position);
+  if (base + distance < 0) {
+    SetLastError(131);  // ERROR_NEGATIVE_SEEK
+    return INVALID_SET_FILE_POINTER;
+  }
+  file->position = static_cast<uint64_t>(base + distance);
+  SetLastError(0);
+  return static_cast<DWORD>(file->position);
+}
+
+BOOL WriteFile(HANDLE handle, const void* data, DWORD size, LPDWORD written, LPOVERLAPPED) {
+  if (written)
+    *written = 0;
+  DWORD error;
+  sim::World::File* file = sim::FileOfHandle(handle);
+  if (sim::CallMustFail(sim::Op::WriteFile, file ? file->host_path : "", &error)) {
+    SetLastError(error);
+    return FALSE;
+  }
+  if (file == nullptr || !(file->access & GENERIC_WRITE)) {
+    SetLastError(file == nullptr ? ERROR_INVALID_HANDLE : ERROR_ACCESS_DENIED);
+    return FALSE;
+  }
+  std::fstream out(file->host_path, std::ios::binary | std::ios::in | std::ios::out);
+  out.seekp(static_cast<std::streamoff>(file->position));
+  out.write(static_cast<const char*>(data), size);
+  file->position += size;
+  if (written)
+    *written = size;
+  return TRUE;
+}
+
+BOOL CloseHandle(HANDLE handle) {
+  DWORD error;
+  sim::World::File* file = sim::FileOfHandle(handle);
+  const bool fail = sim::CallMustFail(sim::Op::CloseHandle, file ? file->host_path : "", &error);
+  if (file == nullptr) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return FALSE;
+  }
+  // Even a close reported as failed releases the handle, so handle counts stay meaningful.
+  file->open = false;
+  if (fail)
+    SetLastError(error);
+  return fail ? FALSE : TRUE;
+}
 
 DWORD GetFileAttributesA(LPCSTR path) {
   DWORD error;
@@ -205,6 +346,10 @@ BOOL DeleteFileA(LPCSTR path) {
   }
   if (S_ISDIR(info.st_mode) || sim::TheWorld().read_only.count(host)) {
     SetLastError(ERROR_ACCESS_DENIED);
+    return FALSE;
+  }
+  if (sim::TheWorld().locked.count(host)) {
+    SetLastError(ERROR_SHARING_VIOLATION);
     return FALSE;
   }
   unlink(host.c_str());

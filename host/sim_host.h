@@ -28,10 +28,16 @@ enum class Op {
   GetFileAttributesA,
   DeleteFileA,
   GetWindowsDirectoryA,
+  CreateFileA,
+  SetFilePointer,
+  WriteFile,
+  CloseHandle,
   SHGetSpecialFolderLocation,
   SHGetPathFromIDListA,
   CoTaskMemFree,
   MessageBoxA,
+  GetProcessWindowStation,
+  GetUserObjectInformationA,
   Count
 };
 const char* OpName(Op op);
@@ -82,7 +88,18 @@ void SetWindowsDirectory(const std::string& path);  // default "C:\WINDOWS"
 void SetCurrentDirectory(const std::string& path);  // default "C:\"
 void SetAppDataFolder(const std::string& path);     // "" means the shell knows no such folder
 size_t LiveShellItems();                            // folder items handed out and not released
+size_t OpenFileCount();                             // file handles opened and not yet closed
+// A file another program holds open without sharing it: opening it fails with
+// ERROR_SHARING_VIOLATION, and so does every profile call on it (its attributes can be read).
+void LockFile(const std::string& windows_path, bool locked);
 
+// The process: its whole command line (GetCommandLineA), the local time, and the window
+// station it runs in: one whose surfaces the user sees, a service's (no WSF_VISIBLE), or a
+// system that has no window stations (Windows 95: the functions are not there).
+void SetCommandLine(const std::string& command_line);
+void SetLocalTime(const SYSTEMTIME& time);  // default 2026-12-12 09:30:05.000
+enum class Station { kVisible, kInvisible, kNone };
+void SetWindowStation(Station station);
 // Message boxes shown, in order. Each returns IDOK unless made to fail.
 const std::vector<Message>& Messages();
 

@@ -41,6 +41,17 @@ struct World {
   std::string current_directory = "C:\\";
   std::string app_data = "C:\\Documents and Settings\\user\\Application Data";
   std::set<std::string> read_only;  // host paths
+  std::set<std::string> locked;     // host paths held open elsewhere without sharing
+  struct File {
+    std::string host_path;
+    DWORD access;
+    uint64_t position;
+    bool open;
+  };
+  std::vector<File> files;
+  std::string command_line;
+  SYSTEMTIME local_time = {2026, 12, 6, 12, 9, 30, 5, 0};
+  Station station = Station::kVisible;
   size_t live_shell_items = 0;
   std::vector<Message> messages;
   std::vector<Call> journal;

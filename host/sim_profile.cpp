@@ -151,6 +151,10 @@ bool LoadProfile(const std::string& host, std::string* bytes, DWORD* error) {
     *error = ERROR_ACCESS_DENIED;
     return false;
   }
+  if (TheWorld().locked.count(host)) {
+    *error = ERROR_SHARING_VIOLATION;
+    return false;
+  }
   std::ifstream in(host, std::ios::binary);
   bytes->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   return true;

@@ -31,6 +31,12 @@ HMODULE LoadSystemLibrary(const char* name) {
   return LoadLibraryA(path);
 }
 
+// A function of USER32, when the process has loaded it and the system has the function.
+FARPROC User32Function(const char* name) {
+  HMODULE user32 = GetModuleHandleA("user32.dll");
+  return user32 ? GetProcAddress(user32, name) : nullptr;
+}
+
 FARPROC SystemFunction(const char* library, const char* name) {
   HMODULE module = LoadSystemLibrary(library);
   return module ? GetProcAddress(module, name) : nullptr;
@@ -72,4 +78,21 @@ void SystemCoTaskMemFree(LPVOID memory) {
   Function function = Cast<Function>(SystemFunction("ole32.dll", "CoTaskMemFree"));
   if (function)
     function(memory);
+}
+
+HWINSTA RuntimeGetProcessWindowStation() {
+  typedef HWINSTA(WINAPI * Function)();
+  if (Function function = Cast<Function>(User32Function("GetProcessWindowStation")))
+    return function();
+  SetLastError(ERROR_CALL_NOT_IMPLEMENTED);
+  return nullptr;
+}
+
+BOOL RuntimeGetUserObjectInformationA(HANDLE object, int index, PVOID info, DWORD size,
+                                      LPDWORD needed) {
+  typedef BOOL(WINAPI * Function)(HANDLE, int, PVOID, DWORD, LPDWORD);
+  if (Function function = Cast<Function>(User32Function("GetUserObjectInformationA")))
+    return function(object, index, info, size, needed);
+  SetLastError(ERROR_CALL_NOT_IMPLEMENTED);
+  return FALSE;
 }

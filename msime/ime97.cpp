@@ -49,24 +49,29 @@ void ShowTooManyWarning(const char* version) {
 // when more than `active_limit` active entries come before the slot or when no slot of the
 // `slot_count` can be used.
 bool AddToImeDictionaryList(HKEY key, const char* dictionary_file, const char* version,
-                            int slot_count, int active_limit);
+                            int slot_count, int active_limit, const char* list_key);
 
 void SetupImeWithList(const SetupHandler& row) {
   if (!IsDictionaryPresent(row.dictionary_file))
     return;
   HKEY key;
-  if (RegOpenKeyExA(HKEY_CURRENT_USER, row.location, 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS) {
-    RemoveDictionary(row.dictionary_file);  // this input method is not installed for the user
+  const LONG rc = RegOpenKeyExA(HKEY_CURRENT_USER, row.location, 0, KEY_ALL_ACCESS, &key);
+  if (rc != ERROR_SUCCESS) {
+    // This input method is not installed for the user, or its list is out of reach.
+    ReportKeyNotOpened(HKEY_CURRENT_USER, row.location, rc);
+    RemoveDictionary(row.dictionary_file);
     return;
   }
-  if (!AddToImeDictionaryList(key, row.dictionary_file, row.version, kImeListSlots, kActiveLimit))
+  if (!AddToImeDictionaryList(key, row.dictionary_file, row.version, kImeListSlots, kActiveLimit,
+                              row.location))
     RemoveDictionary(row.dictionary_file);
   RegCloseKey(key);
 }
 
 bool AddToImeDictionaryList(HKEY key, const char* dictionary_file, const char* version,
-                            int slot_count, int active_limit) {
+                            int slot_count, int active_limit, const char* list_key) {
   SlotName chosen;
+  bool rewritten = false;  // the chosen entry is the tool's own of an earlier run
   int active = 0;
   for (int i = 0; i < slot_count; ++i) {
     SlotName slot;
@@ -90,6 +95,7 @@ bool AddToImeDictionaryList(HKEY key, const char* dictionary_file, const char* v
       if (whole != nullptr && type == REG_SZ &&
           cp932::FindInText(whole, TextLength(whole, whole_size), dictionary_file) >= 0) {
         chosen = slot;
+        rewritten = true;
         break;
       }
       continue;
@@ -99,6 +105,7 @@ bool AddToImeDictionaryList(HKEY key, const char* dictionary_file, const char* v
     size_t length = ReadTextLength(entry, size, kEntryBufferSize);
     if (length == 0 || cp932::FindInText(entry, length, dictionary_file) >= 0) {
       chosen = slot;
+      rewritten = length != 0;
       break;
     }
     if (IsActiveEntry(entry, length) && ++active > active_limit) {
@@ -112,10 +119,19 @@ bool AddToImeDictionaryList(HKEY key, const char* dictionary_file, const char* v
     return false;
   }
   PathText value;
-  if (!InstallPath(dictionary_file, &value) || value.Append(",1").overflowed)
+  if (!InstallPath(dictionary_file, &value) || value.Append(",1").overflowed) {
+    ReportNotRegistered("the folder is too long for an entry of the list", "");
     return false;
-  RegSetValueExA(key, chosen.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
-                 static_cast<DWORD>(value.length + 1));
+  }
+  // A write that fails keeps the dictionary (the list may take it later); it is only told.
+  const LONG rc =
+      RegSetValueExA(key, chosen.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                     static_cast<DWORD>(value.length + 1));
+  if (rc == ERROR_SUCCESS) {
+    ReportRegistered(rewritten, chosen.c_str(), HKEY_CURRENT_USER, list_key, value.c_str());
+  } else {
+    ReportEntryRefused(chosen.c_str(), HKEY_CURRENT_USER, list_key, rc);
+  }
   return true;
 }
 

@@ -42,15 +42,19 @@ bool IsOwnNonManageEntryReadWhole(HKEY key, const SlotName& slot, DWORD reported
          0;
 }
 
+// Which entry a scan chose: none (the list has no room), a missing one, or the tool's own from an
+// earlier run, rewritten in place.
+enum Choice { kNoEntry, kMissingEntry, kOwnEntry };
+
 // Scans the dictionary list for the slot to write, counting the active entries it examines.
 // Entries that cannot be read are another program's: never chosen, not counted.
-bool ChooseListSlot(HKEY key, const char* dictionary_file, SlotName* slot, int* active) {
+Choice ChooseListSlot(HKEY key, const char* dictionary_file, SlotName* slot, int* active) {
   for (int i = 0; i < kImeJpListSlots; ++i) {
     char entry[kListBufferSize];
     DWORD size = kListReadSize;
     LONG rc = ReadSlot(key, i, slot, entry, &size);
     if (rc == ERROR_FILE_NOT_FOUND)
-      return true;
+      return kMissingEntry;
     if (rc == ERROR_MORE_DATA) {
       // Another program's, unless read whole it names the dictionary: the tool's own entry from
       // an earlier run in a deep folder, which counts as it does when it fits the read.
@@ -62,7 +66,7 @@ bool ChooseListSlot(HKEY key, const char* dictionary_file, SlotName* slot, int* 
         continue;
       if (whole[length - 1] == '1')
         ++*active;
-      return true;
+      return kOwnEntry;
     }
     if (rc != ERROR_SUCCESS)
       continue;
@@ -70,20 +74,20 @@ bool ChooseListSlot(HKEY key, const char* dictionary_file, SlotName* slot, int* 
     if (length > 0 && entry[length - 1] == '1')
       ++*active;
     if (cp932::FindInText(entry, length, dictionary_file) >= 0)
-      return true;
+      return kOwnEntry;
   }
-  return false;
+  return kNoEntry;
 }
 
-bool ChooseNonManageSlot(HKEY key, const char* dictionary_file, SlotName* slot) {
+Choice ChooseNonManageSlot(HKEY key, const char* dictionary_file, SlotName* slot) {
   for (int i = 0; i < kImeJpListSlots; ++i) {
     char entry[kNonManageBufferSize];
     DWORD size = kNonManageReadSize;
     LONG rc = ReadSlot(key, i, slot, entry, &size);
     if (rc == ERROR_FILE_NOT_FOUND)
-      return true;
+      return kMissingEntry;
     if (rc == ERROR_MORE_DATA && IsOwnNonManageEntryReadWhole(key, *slot, size, dictionary_file))
-      return true;
+      return kOwnEntry;
     // Unreadable, or too short to hold a path: someone else's entry.
     if (rc != ERROR_SUCCESS || size <= kNonManagePathOffset)
       continue;
@@ -91,52 +95,76 @@ bool ChooseNonManageSlot(HKEY key, const char* dictionary_file, SlotName* slot) 
     size_t length = ReadTextLength(path, size - kNonManagePathOffset,
                                    kNonManageReadSize - kNonManagePathOffset);
     if (cp932::FindBytes(path, length, dictionary_file) >= 0)
-      return true;
+      return kOwnEntry;
   }
-  return false;
+  return kNoEntry;
 }
 
-// Writes "<InstallDir><file>,1" and a zero byte; false when it was not written.
-bool WriteListEntry(HKEY key, const char* dictionary_file, const SlotName& slot) {
-  PathText path;
-  if (!InstallPath(dictionary_file, &path) || path.length + 3 > kListBufferSize)
-    return false;
+// What a write of an entry returns when the folder makes the entry too long for its buffer.
+constexpr LONG kEntryTooLong = -1;
+
+// Writes "<InstallDir><file>,1" and a zero byte; the host's result, or kEntryTooLong.
+LONG WriteListEntry(HKEY key, const char* dictionary_file, const SlotName& slot, PathText* path) {
+  if (!InstallPath(dictionary_file, path) || path->length + 3 > kListBufferSize)
+    return kEntryTooLong;
   char entry[kListBufferSize];
   FillBytes(entry, 0, sizeof entry);
-  CopyBytes(entry, path.c_str(), path.length);
-  CopyBytes(entry + path.length, ",1", 2);
+  CopyBytes(entry, path->c_str(), path->length);
+  CopyBytes(entry + path->length, ",1", 2);
+  path->Append(",1");
   return RegSetValueExA(key, slot.c_str(), 0, REG_BINARY, reinterpret_cast<const BYTE*>(entry),
-                        static_cast<DWORD>(path.length + 3)) == ERROR_SUCCESS;
+                        static_cast<DWORD>(path->length + 1));
 }
 
-// Writes 01 00 00 00, "<InstallDir><file>" and a zero byte. The result is not examined: the
-// dictionary is registered once its list names it.
-void WriteNonManageEntry(HKEY key, const char* dictionary_file, const SlotName& slot) {
-  PathText path;
+// Writes 01 00 00 00, "<InstallDir><file>" and a zero byte: the host's result.
+LONG WriteNonManageEntry(HKEY key, const char* dictionary_file, const SlotName& slot,
+                         PathText* path) {
   // The dictionary list's entry, written first, has the tighter limit: a path that fitted there
   // fits here. This only keeps the buffer safe.
-  if (!InstallPath(dictionary_file, &path) ||
-      path.length + kNonManagePathOffset + 1 > kNonManageBufferSize) {
-    return;
+  if (!InstallPath(dictionary_file, path) ||
+      path->length + kNonManagePathOffset + 1 > kNonManageBufferSize) {
+    return kEntryTooLong;
   }
   char entry[kNonManageBufferSize];
   FillBytes(entry, 0, sizeof entry);
   entry[0] = 1;
-  CopyBytes(entry + kNonManagePathOffset, path.c_str(), path.length);
-  RegSetValueExA(key, slot.c_str(), 0, REG_BINARY, reinterpret_cast<const BYTE*>(entry),
-                 static_cast<DWORD>(path.length + kNonManagePathOffset + 1));
+  CopyBytes(entry + kNonManagePathOffset, path->c_str(), path->length);
+  return RegSetValueExA(key, slot.c_str(), 0, REG_BINARY, reinterpret_cast<const BYTE*>(entry),
+                        static_cast<DWORD>(path->length + kNonManagePathOffset + 1));
 }
 
-// Records the dictionary in the NonManage list, where it can.
+// Tells what became of a write of entry `slot` of root\sub_key.
+void ReportWrite(LONG rc, Choice choice, const SlotName& slot, const char* sub_key,
+                 const PathText& entry) {
+  if (rc == ERROR_SUCCESS) {
+    ReportRegistered(choice == kOwnEntry, slot.c_str(), HKEY_USERS, sub_key, entry.c_str());
+  } else if (rc == kEntryTooLong) {
+    ReportNotRegistered("the folder is too long for an entry of ", sub_key);
+  } else {
+    ReportEntryRefused(slot.c_str(), HKEY_USERS, sub_key, rc);
+  }
+}
+
+// Records the dictionary in the NonManage list, where it can. Whether it did is only told: the
+// dictionary is registered once its list names it.
 void RecordInNonManage(const char* dictionary_file) {
   HKEY key = nullptr;
-  if (RegCreateKeyExA(HKEY_USERS, kNonManageKey, 0, nullptr, REG_OPTION_NON_VOLATILE,
-                      KEY_ALL_ACCESS, nullptr, &key, nullptr) != ERROR_SUCCESS) {
+  const LONG opened =
+      RegCreateKeyExA(HKEY_USERS, kNonManageKey, 0, nullptr, REG_OPTION_NON_VOLATILE,
+                      KEY_ALL_ACCESS, nullptr, &key, nullptr);
+  if (opened != ERROR_SUCCESS) {
+    ReportKeyNotOpened(HKEY_USERS, kNonManageKey, opened);
     return;
   }
   SlotName slot;
-  if (ChooseNonManageSlot(key, dictionary_file, &slot))
-    WriteNonManageEntry(key, dictionary_file, slot);
+  const Choice choice = ChooseNonManageSlot(key, dictionary_file, &slot);
+  if (choice == kNoEntry) {
+    ReportNotRegistered("every entry of the list is taken: ", kNonManageKey);
+  } else {
+    PathText entry;
+    ReportWrite(WriteNonManageEntry(key, dictionary_file, slot, &entry), choice, slot,
+                kNonManageKey, entry);
+  }
   RegCloseKey(key);
 }
 
@@ -148,15 +176,26 @@ void RegisterImeJpDictionary(const SetupHandler& row) {
     return;
   int active = kNewDictionary;
   HKEY key;
-  if (RegOpenKeyExA(HKEY_USERS, row.location, 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS) {
-    RemoveDictionary(dictionary_file);  // this version is not installed
+  const LONG opened = RegOpenKeyExA(HKEY_USERS, row.location, 0, KEY_ALL_ACCESS, &key);
+  if (opened != ERROR_SUCCESS) {
+    ReportKeyNotOpened(HKEY_USERS, row.location, opened);  // this version is not installed
+    RemoveDictionary(dictionary_file);
     return;
   }
   SlotName slot;
-  bool written = ChooseListSlot(key, dictionary_file, &slot, &active) &&
-                 WriteListEntry(key, dictionary_file, slot);
+  const Choice choice = ChooseListSlot(key, dictionary_file, &slot, &active);
+  LONG written = ERROR_SUCCESS;
+  PathText entry;
+  if (choice != kNoEntry)
+    written = WriteListEntry(key, dictionary_file, slot, &entry);
   RegCloseKey(key);
-  if (!written) {
+  if (choice == kNoEntry) {
+    ReportNotRegistered("every entry of the list is taken: ", row.location);
+    RemoveDictionary(dictionary_file);
+    return;
+  }
+  ReportWrite(written, choice, slot, row.location, entry);
+  if (written != ERROR_SUCCESS) {
     RemoveDictionary(dictionary_file);
     return;
   }

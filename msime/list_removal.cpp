@@ -14,8 +14,10 @@ bool TakeBackFromList(HKEY root, const char* sub_key, int slot_count, EntryNames
   LONG rc = RegOpenKeyExA(root, sub_key, 0, access, &key);
   if (rc == ERROR_FILE_NOT_FOUND)
     return true;  // the version is not installed: nothing was registered
-  if (rc != ERROR_SUCCESS)
+  if (rc != ERROR_SUCCESS) {
+    LogKey("could not open ", root, sub_key, rc);
     return false;
+  }
 
   // One entry at a time is read, so one buffer serves every list: room for the longest entry
   // the setup writes; anything larger is another program's.
@@ -31,12 +33,17 @@ bool TakeBackFromList(HKEY root, const char* sub_key, int slot_count, EntryNames
     rc = RegQueryValueExA(key, slot.c_str(), nullptr, &types[i], reinterpret_cast<BYTE*>(entry),
                           &size);
     present[i] = rc != ERROR_FILE_NOT_FOUND;
-    if (rc == ERROR_SUCCESS)
+    if (rc == ERROR_SUCCESS) {
       own[i] = names_path(types[i], entry, size, path);
-    else if (rc != ERROR_FILE_NOT_FOUND && rc != ERROR_MORE_DATA)
+    } else if (rc != ERROR_FILE_NOT_FOUND && rc != ERROR_MORE_DATA) {
       clean = false;  // unreadable: it may be a registration
-    if (own[i])
+      LogListEntry("could not read ", slot.c_str(), root, sub_key, rc);
+    }
+    if (own[i]) {
       clean = false;
+      if (mode == Removal::Check)
+        LogListEntry("still names the dictionary: ", slot.c_str(), root, sub_key, 0);
+    }
   }
 
   if (mode == Removal::TakeBack) {
@@ -49,11 +56,16 @@ bool TakeBackFromList(HKEY root, const char* sub_key, int slot_count, EntryNames
       SlotName slot;
       NameSlot(i, &slot);
       if (i == highest) {
-        if (RegDeleteValueA(key, slot.c_str()) == ERROR_SUCCESS)
+        rc = RegDeleteValueA(key, slot.c_str());
+        if (rc == ERROR_SUCCESS)
           present[i] = false;
+        LogListEntry(rc == ERROR_SUCCESS ? "deleted " : "could not delete ", slot.c_str(), root,
+                     sub_key, rc);
       } else {
         const BYTE empty = 0;
-        RegSetValueExA(key, slot.c_str(), 0, types[i], &empty, 1);
+        rc = RegSetValueExA(key, slot.c_str(), 0, types[i], &empty, 1);
+        LogListEntry(rc == ERROR_SUCCESS ? "emptied " : "could not empty ", slot.c_str(), root,
+                     sub_key, rc);
       }
     }
   }

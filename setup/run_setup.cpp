@@ -13,18 +13,55 @@ const char kMissingInstallDirWarning[] =
 const SetupHandler SetupHandlers[] = {DICTIONARY_VERSIONS(SETUP_ROW)};
 #undef SETUP_ROW
 
+// Exit codes of a run with /quiet; without it the exit code is 0 on every path.
+enum QuietExitCode {
+  kDone = 0,            // each dictionary registered, or removed as its version is not installed
+  kNeedsAttention = 1,  // a warning not shown, or a registration the host refused
+  kNoFolder = 2,
+  kNoSuchFolder = 3,  // nothing looked up, nothing changed
+};
+
+int Finish(const Switches& switches, QuietExitCode code, const char* meaning) {
+  const int exit_code = switches.quiet ? code : 0;
+  LogExitCode(exit_code, switches.quiet ? meaning : "always 0 without /quiet");
+  return exit_code;
+}
+
 }  // namespace
 
 int RunSetup(const char* command_line_tail) {
-  ReadFolders(command_line_tail);
+  Switches switches;
+  const char* folder = ReadSwitches(command_line_tail, &switches);
+  SetQuiet(switches.quiet);
+  const bool windows_dir_named = ReadFolders(folder);
   // A tail too long to hold is not a missing one: it names no dictionary, so nothing is found.
-  if (InstallDir.Empty() && !InstallDir.overflowed) {
+  const bool no_folder = InstallDir.Empty() && !InstallDir.overflowed;
+  if (!no_folder)
+    InstallDir.EnsureTrailingBackslash();
+  StartLog(switches, "dicsetup.exe", windows_dir_named);
+  if (no_folder) {
     ShowWarning(kMissingInstallDirWarning);
-    return 0;
+    return Finish(switches, kNoFolder, "no folder given");
   }
-  InstallDir.EnsureTrailingBackslash();
 
-  for (const SetupHandler& row : SetupHandlers)
+  // With a switch, a folder that is not there is said so at once; without one, the run goes on
+  // as it always has, every handler finding nothing.
+  if (switches.quiet || switches.log != nullptr) {
+    const DWORD attributes =
+        InstallDir.overflowed ? INVALID_FILE_ATTRIBUTES : GetFileAttributesA(InstallDir.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+      LogProblem("the folder does not exist: ", InstallDir.c_str(),
+                 attributes == INVALID_FILE_ATTRIBUTES ? static_cast<LONG>(GetLastError()) : 0);
+      if (switches.quiet)
+        return Finish(switches, kNoSuchFolder, "the folder does not exist; nothing changed");
+    }
+  }
+
+  for (const SetupHandler& row : SetupHandlers) {
+    LogVersion(row);
     row.run(row);
-  return 0;
+  }
+  return SomethingNeedsAttention()
+             ? Finish(switches, kNeedsAttention, "something needs attention (see above)")
+             : Finish(switches, kDone, "done");
 }

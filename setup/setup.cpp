@@ -2,6 +2,12 @@
 
 InstallDirText InstallDir;
 Text<kWindowsDirCapacity + 1> WindowsDir;
+bool WindowsDirNamed = false;
+
+bool IsNothingThere(DWORD error) {
+  return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ||
+         error == ERROR_INVALID_NAME || error == ERROR_BAD_PATHNAME;
+}
 
 bool InstallPath(const char* dictionary_file, PathText* path) {
   path->Clear();
@@ -11,15 +17,24 @@ bool InstallPath(const char* dictionary_file, PathText* path) {
 
 bool IsDictionaryPresent(const char* dictionary_file) {
   PathText path;
-  if (!InstallPath(dictionary_file, &path))
-    return false;
-  return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+  const bool present = InstallPath(dictionary_file, &path) &&
+                       GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+  if (!present)
+    ReportNotInFolder(dictionary_file);
+  return present;
 }
 
 void RemoveDictionary(const char* dictionary_file) {
   PathText path;
-  if (InstallPath(dictionary_file, &path))
-    DeleteFileA(path.c_str());
+  if (!InstallPath(dictionary_file, &path))
+    return;
+  // Whether it went is only told: the run goes on alike.
+  if (DeleteFileA(path.c_str())) {
+    LogProblem("removed from the folder: ", dictionary_file, 0);
+  } else {
+    LogProblem("could not be removed from the folder: ", dictionary_file,
+               static_cast<LONG>(GetLastError()));
+  }
 }
 
 const char* CommandLineTail(const char* command_line) {
@@ -51,7 +66,8 @@ bool ReadFolders(const char* command_line_tail) {
   char windows_dir[kWindowsDirCapacity] = "";
   const UINT length = GetWindowsDirectoryA(windows_dir, kWindowsDirCapacity - 1);
   WindowsDir.Append(windows_dir).EnsureTrailingBackslash();
-  return length != 0;
+  WindowsDirNamed = length != 0;
+  return WindowsDirNamed;
 }
 
 #ifdef _WIN32

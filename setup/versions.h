@@ -1,6 +1,6 @@
 // The nine input method versions, written once: each exe builds its table of routines from this
 // list, so that neither carries the other's code. Each entry gives the version's name in messages
-// (nullptr where none is shown), its dictionary file, where it keeps its dictionaries (a registry
+// and the log, its dictionary file, where it keeps its dictionaries (a registry
 // sub-key, a profile file name in the Windows directory, or a folder in the application data),
 // and the stem of its routines' names: Setup<stem> and Remove<stem>.
 #pragma once
@@ -19,4 +19,4 @@
   VERSION("ATOK11", "VezDat11.dic", "atok11w.ini", Atok11)                                        \
   VERSION("ATOK12", "VezDat12.dic", "Software\\Justsystem\\ATOK\\12.0\\Profile", Atok12)          \
   VERSION("ATOK13", "VezDat13.dic", "Software\\Justsystem\\ATOK\\13.0\\Profile", Atok13)          \
-  VERSION(nullptr, "VezDat14.dic", "Justsystem\\Atok14\\", Atok14)
+  VERSION("ATOK14", "VezDat14.dic", "Justsystem\\Atok14\\", Atok14)

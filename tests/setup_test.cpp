@@ -22,10 +22,14 @@ TEST(SetupRun, MissingInstallDirWarnsOnceAndTouchesNothing) {
     EXPECT_EQ(expected::kMissingFolderWarning, m.text);
     EXPECT_EQ(expected::kCaption, m.caption);
     EXPECT_EQ(expected::kWarningStyle, m.style);
-    // The Windows directory is read first; nothing else is asked of the host.
-    ASSERT_EQ(2u, sim::Journal().size());
-    EXPECT_EQ(sim::Op::GetWindowsDirectoryA, sim::Journal()[0].op);
-    EXPECT_EQ(sim::Op::MessageBoxA, sim::Journal()[1].op);
+    // The Windows directory is read first, then whether anyone could see a box; nothing else
+    // is asked of the host.
+    std::vector<sim::Op> calls;
+    for (const sim::Call& call : sim::Journal())
+      calls.push_back(call.op);
+    EXPECT_EQ((std::vector<sim::Op>{sim::Op::GetWindowsDirectoryA, sim::Op::GetProcessWindowStation,
+                                    sim::Op::GetUserObjectInformationA, sim::Op::MessageBoxA}),
+              calls);
   }
 }
 

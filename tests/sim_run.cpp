@@ -22,15 +22,18 @@ void FreshHost() {
 }
 
 int RunTool(const std::string& command_line_tail) {
+  sim::SetCommandLine("dicsetup.exe " + command_line_tail);
   return RunSetup(command_line_tail.c_str());
 }
 
 int RunRemover(const std::string& command_line_tail) {
+  sim::SetCommandLine("dicremove.exe " + command_line_tail);
   return RunRemoval(command_line_tail.c_str());
 }
 
 int RunToolWithCommandLine(const std::string& command_line) {
-  return RunTool(CommandLineTail(command_line.c_str()));
+  sim::SetCommandLine(command_line);
+  return RunSetup(CommandLineTail(command_line.c_str()));
 }
 
 std::string Sz(const std::string& text) {
