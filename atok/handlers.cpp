@@ -33,7 +33,8 @@ void SetupWithRegistryProfile(const SetupHandler& row) {
   if (read != ERROR_SUCCESS) {
     Text<160> where(RootName(HKEY_LOCAL_MACHINE));
     where.AppendChar('\\').Append(row.location);
-    if (read == ERROR_FILE_NOT_FOUND) {
+    // A name larger than the read names no profile the tool can use, as good as none.
+    if (read == ERROR_FILE_NOT_FOUND || read == ERROR_MORE_DATA) {
       ReportNotInstalled("no profile named in ", where.c_str(), read);
     } else {
       ReportRefused("reading the profile's name in ", where.c_str(), read);

@@ -17,11 +17,20 @@ bool InstallPath(const char* dictionary_file, PathText* path) {
 
 bool IsDictionaryPresent(const char* dictionary_file) {
   PathText path;
-  const bool present = InstallPath(dictionary_file, &path) &&
-                       GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-  if (!present)
+  if (!InstallPath(dictionary_file, &path)) {
     ReportNotInFolder(dictionary_file);
-  return present;
+    return false;
+  }
+  if (GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES)
+    return true;
+  // A refusal is no proof that the dictionary is not there.
+  const DWORD error = GetLastError();
+  if (IsNothingThere(error)) {
+    ReportNotInFolder(dictionary_file);
+  } else {
+    ReportRefused("looking for ", path.c_str(), static_cast<LONG>(error));
+  }
+  return false;
 }
 
 void RemoveDictionary(const char* dictionary_file) {
@@ -32,8 +41,7 @@ void RemoveDictionary(const char* dictionary_file) {
   if (DeleteFileA(path.c_str())) {
     LogProblem("removed from the folder: ", dictionary_file, 0);
   } else {
-    LogProblem("could not be removed from the folder: ", dictionary_file,
-               static_cast<LONG>(GetLastError()));
+    ReportRefused("removing from the folder ", dictionary_file, static_cast<LONG>(GetLastError()));
   }
 }
 

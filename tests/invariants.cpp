@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "host/sim_internal.h"
+#include "setup/text.h"
 #include "tests/expected_texts.h"
 #include "tests/sim_run.h"
 
@@ -409,6 +410,114 @@ std::vector<std::string> Registrations(const std::string& install_dir) {
     }
   }
   return found;
+}
+
+namespace {
+
+bool ListNames(const char* key, int slots, const std::string& path) {
+  for (const sim::Value& v : sim::Values(key)) {
+    if (IsSlotName(v.name, slots) && EntryNames(key, v, path))
+      return true;
+  }
+  return false;
+}
+
+// Whether a dictionary set section of the profile has a slot naming `path`: an auxiliary slot
+// whose value is the path, or a system slot whose value after its second comma is.
+bool ProfileNames(const std::string& profile, bool system_slots, const std::string& path) {
+  static char value[70000];
+  DWORD n = GetPrivateProfileSectionNamesA(value, sizeof value, profile.c_str());
+  std::vector<std::string> sections;
+  for (size_t at = 0; at < n && value[at] != 0; at += sections.back().size() + 1)
+    sections.push_back(value + at);
+  for (int set = 1; set <= 9; ++set) {
+    const std::string section = std::string("辞書セット\x82") + static_cast<char>(0x4F + set);
+    if (std::find(sections.begin(), sections.end(), section) == sections.end())
+      continue;
+    for (size_t k = system_slots ? 4 : 0; k < (system_slots ? 9u : 4u); ++k) {
+      DWORD length = GetPrivateProfileStringA(section.c_str(), kSlotKeys[k], "", value,
+                                              sizeof value, profile.c_str());
+      const std::string text(value, length);
+      if (SamePathAs(system_slots ? PathPartAfterCommas(text, 2) : text, path))
+        return true;
+    }
+  }
+  return false;
+}
+
+bool IsFile(const std::string& path) {
+  std::string bytes;
+  return sim::ReadFile(path, &bytes);
+}
+
+// The profile ATOK 12 or 13 names in the registry, "" when it names none the setup can read:
+// "Active" (its first four bytes, little-endian) and "File<n>", each read in 1024 bytes.
+std::string RegistryProfile(const std::string& key) {
+  sim::Value active;
+  sim::Value file;
+  if (!sim::GetValue(key, "Active", &active) || active.data.size() > 1024)
+    return "";
+  std::string bytes = active.data + std::string(4, '\0');
+  const uint32_t n = static_cast<uint8_t>(bytes[0]) | static_cast<uint8_t>(bytes[1]) << 8 |
+                     static_cast<uint8_t>(bytes[2]) << 16 |
+                     static_cast<uint32_t>(static_cast<uint8_t>(bytes[3])) << 24;
+  if (!sim::GetValue(key, "File" + std::to_string(static_cast<int32_t>(n)), &file) ||
+      file.data.size() > 1024) {
+    return "";
+  }
+  return TextOf(file.data);
+}
+
+}  // namespace
+
+std::vector<std::string> LeftUndone(const std::vector<std::string>& present_before,
+                                    const std::string& install_dir) {
+  sim::ClearFaults();
+  const sim::World& w = sim::TheWorld();
+  std::string windows_dir = w.windows_directory;
+  if (windows_dir.empty() || windows_dir.size() >= MAX_PATH)
+    windows_dir = "";  // not named
+  else if (!cp932::EndsWithBackslash(windows_dir.data(), windows_dir.size()))
+    windows_dir += '\\';
+  const std::string app_data = w.app_data.empty() ? "" : w.app_data + "\\Justsystem\\Atok14\\";
+  std::vector<std::string> undone;
+  for (size_t v = 0; v < 9; ++v) {
+    const std::string path = install_dir + kDictionaries[v];
+    if (std::find(present_before.begin(), present_before.end(), path) == present_before.end())
+      continue;
+    bool installed = false;
+    bool registered = false;
+    bool known = true;  // the system named where the version keeps its profiles
+    if (v < 4) {
+      const char* const lists[] = {kIme97, kIme98, kIme2000, kIme2002};
+      installed = sim::KeyExists(lists[v]);
+      registered =
+          ListNames(lists[v], v < 2 ? 255 : 99, path) && (v < 2 || ListNames(kNonManage, 99, path));
+    } else if (v < 6) {
+      known = !windows_dir.empty();
+      const std::string profile = windows_dir + (v == 4 ? "atok10w.ini" : "atok11w.ini");
+      installed = sim::Exists(profile);
+      registered = ProfileNames(profile, false, path);
+    } else if (v < 8) {
+      const std::string key = std::string("HKLM\\Software\\Justsystem\\ATOK\\") +
+                              (v == 6 ? "12.0" : "13.0") + "\\Profile";
+      const std::string profile = sim::KeyExists(key) ? RegistryProfile(key) : "";
+      installed = !profile.empty() && sim::Exists(profile);
+      registered = installed && ProfileNames(profile, false, path);
+    } else {
+      known = !app_data.empty();
+      const std::string main = app_data + "atok14w.ini";
+      const std::string user = app_data + "user.ini";
+      installed = sim::Exists(main);
+      registered =
+          ProfileNames(main, true, path) && (!sim::Exists(user) || ProfileNames(user, true, path));
+    }
+    const bool there = sim::Exists(path);
+    if (!known || (there ? !(installed && registered) : installed))
+      undone.push_back(path +
+                       (there ? " is there, not registered" : " is gone, its version installed"));
+  }
+  return undone;
 }
 
 std::vector<std::string> CheckRemoval(const Snapshot& before, const Snapshot& after,

@@ -34,6 +34,15 @@ std::vector<std::string> Differences(const Snapshot& before, const Snapshot& aft
 // profile slots are read through the simulated host's own profile functions.
 std::vector<std::string> Registrations(const std::string& install_dir);
 
+// What a setup run left undone: each dictionary that was in the folder before the run (the paths
+// in `present_before`) and now is neither registered (still there, and named by its version's
+// list, both lists for IME 2000 and 2002, or the slots of each of its version's profiles that
+// exist) nor gone with its version not installed. Empty when a run may say it is done. Where
+// the system did not name the Windows or application-data folder, the versions that live there
+// are undone. Disarms any injected fault first.
+std::vector<std::string> LeftUndone(const std::vector<std::string>& present_before,
+                                    const std::string& install_dir);
+
 // Every way a removal run, from `before` to `after`, touched what it may not: it may only delete
 // or empty (one zero byte, the type kept) list entries, and empty profile slots ("key="), that
 // named install_dir's dictionaries; no key, file or other value or line.

@@ -271,6 +271,8 @@ std::string SeedRandomMachine(uint32_t seed) {
 }
 
 struct Tally {
+  unsigned quiet_exit_codes[4] = {};
+  unsigned quiet_same_as_plain = 0;
   unsigned writes = 0;
   unsigned removals = 0;
   unsigned warnings = 0;
@@ -340,6 +342,83 @@ void RunSeed(uint32_t seed) {
     ADD_FAILURE() << "seed " << seed << ", second removal: " << difference;
 }
 
+// The same machine and the same failing call, run with "/quiet /log=": the same rules, an exit
+// code that says what happened, and, where no call failed, the same end as the run without
+// switches, its boxes written to the log instead.
+void RunSeedQuiet(uint32_t seed) {
+  const std::string log = "C:\\Logs\\dic.log";
+  std::string tail = SeedRandomMachine(seed);
+  sim::ClearFaults();
+  const int plain = simrun::RunToolWithCommandLine("dicsetup.exe " + tail);
+  const std::vector<std::string> boxes = simrun::MessageTexts();
+  const invariants::Snapshot plain_state = invariants::Take();
+  const std::string install_dir = InstallDir.c_str();
+  const bool folder_given = !InstallDir.Empty() || InstallDir.overflowed;
+  ASSERT_EQ(0, plain);
+
+  tail = SeedRandomMachine(seed);  // again, with its failing call if it has one
+  sim::MakeDirectory("C:\\Logs");
+  std::vector<std::string> present;
+  for (const char* file : kDictionaries) {
+    if (folder_given && !InstallDir.overflowed && sim::Exists(install_dir + file))
+      present.push_back(install_dir + file);
+  }
+  const invariants::Snapshot before = invariants::Take();
+  const int rc = simrun::RunToolWithCommandLine("dicsetup.exe /quiet /log=" + log + " " + tail);
+  const size_t fired = sim::FaultsFired();
+  std::string logged;
+  sim::ReadFile(log, &logged);
+  invariants::Snapshot after = invariants::Take();
+  for (auto it = after.files.begin(); it != after.files.end();)
+    it = sim::HostPath(it->first) == sim::HostPath(log) ? after.files.erase(it) : std::next(it);
+  for (const std::string& problem : invariants::Check(before, after, install_dir))
+    ADD_FAILURE() << "seed " << seed << ", quiet: " << problem;
+  EXPECT_EQ(0u, sim::CallCount(sim::Op::MessageBoxA)) << "seed " << seed;
+  ASSERT_TRUE(rc >= 0 && rc <= 3) << "seed " << seed << ": exit code " << rc;
+  ++tally.quiet_exit_codes[rc];
+  const bool warned = logged.find("warning, not shown") != std::string::npos;
+  const std::vector<std::string> undone = invariants::LeftUndone(present, install_dir);
+  switch (rc) {
+    case 0:
+      EXPECT_EQ(std::vector<std::string>{}, undone) << "seed " << seed;
+      EXPECT_FALSE(warned) << "seed " << seed;
+      break;
+    case 1:
+      EXPECT_TRUE(!undone.empty() || warned || fired > 0) << "seed " << seed;
+      break;
+    case 2:
+      EXPECT_FALSE(folder_given) << "seed " << seed;
+      break;
+    default: {
+      // A folder that is not there, or one the host would not let the tool look at.
+      const DWORD attributes =
+          InstallDir.overflowed ? INVALID_FILE_ATTRIBUTES : GetFileAttributesA(install_dir.c_str());
+      EXPECT_TRUE(fired > 0 || attributes == INVALID_FILE_ATTRIBUTES ||
+                  !(attributes & FILE_ATTRIBUTE_DIRECTORY))
+          << "seed " << seed;
+      EXPECT_EQ(std::vector<std::string>{}, invariants::Differences(before, after))
+          << "seed " << seed;
+    }
+  }
+  // Where nothing failed, the quiet run ends as the run without switches did, and writes every
+  // box that run showed to the log.
+  if (fired == 0 && rc != 3) {
+    EXPECT_EQ(std::vector<std::string>{}, invariants::Differences(plain_state, after))
+        << "seed " << seed;
+    for (const std::string& box : boxes) {
+      std::string as_logged;
+      for (char c : box)
+        as_logged += c == '\n' ? std::string("\r\n") : std::string(1, c);
+      EXPECT_NE(std::string::npos, logged.find("warning, not shown (/quiet):\r\n" + as_logged))
+          << "seed " << seed;
+    }
+    // With nothing failing, 0 and 1 are exactly "nothing was left" and "something was".
+    if (rc != 2)
+      EXPECT_EQ(boxes.empty() && undone.empty(), rc == 0) << "seed " << seed;
+    ++tally.quiet_same_as_plain;
+  }
+}
+
 // Seeds that once found a fault, kept so it stays fixed. 2408: a folder named with an empty
 // part ("C:\\a\\\\b") is the same folder as without it (a fault of these rules, not of the tool).
 TEST(RandomRuns, KeptSeeds) {
@@ -355,6 +434,7 @@ TEST(RandomRuns, FixedSeeds) {
   uint32_t done = 0;
   for (uint32_t seed = 1000; seed < 1000 + runs && !HasFailure(); ++seed, ++done) {
     RunSeed(seed);
+    RunSeedQuiet(seed);
     if (std::chrono::steady_clock::now() > deadline)
       break;
   }
@@ -367,6 +447,15 @@ TEST(RandomRuns, FixedSeeds) {
       "trips through the remover, %u registrations taken back\n",
       done + (HasFailure() ? 1 : 0), tally.writes, tally.removals, tally.warnings, tally.faults,
       tally.deep_folders, tally.second_runs, tally.round_trips, tally.taken_back);
+  printf(
+      "randomized quiet runs: exit codes 0: %u, 1: %u, 2: %u, 3: %u; %u ended as the run without "
+      "switches, their boxes in the log\n",
+      tally.quiet_exit_codes[0], tally.quiet_exit_codes[1], tally.quiet_exit_codes[2],
+      tally.quiet_exit_codes[3], tally.quiet_same_as_plain);
+  // Each exit code, and runs comparable with their plain twin, occur among the fixed seeds.
+  for (unsigned count : tally.quiet_exit_codes)
+    EXPECT_GT(count, 0u);
+  EXPECT_GT(tally.quiet_same_as_plain, 0u);
 }
 
 }  // namespace

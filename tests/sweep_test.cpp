@@ -115,11 +115,97 @@ void Sweep(const char* name, const std::function<void()>& seed, const std::strin
   printf("fault sweep %s: %zu calls swept, %zu runs\n", name, calls, runs);
 }
 
+// The same sweep with "/quiet /log=": the rules above hold, the exit code says what happened (0
+// only when nothing is left undone and no warning was due; 1 only when something was, or a host
+// call failed; 3 only when the look at the folder itself failed), and a failing call of the log
+// itself changes nothing else: the same state and exit code as the run it failed in.
+void QuietSweep(const char* name, const std::function<void()>& seed,
+                const std::string& install_dir) {
+  const std::string log = "C:\\Logs\\dic.log";
+  const std::string tail = "/quiet /log=" + log + " " + install_dir;
+  auto seed_with_log_folder = [&] {
+    seed();
+    sim::MakeDirectory("C:\\Logs");
+  };
+  auto without_log = [&](invariants::Snapshot s) {
+    for (auto it = s.files.begin(); it != s.files.end();)
+      it = sim::HostPath(it->first) == sim::HostPath(log) ? s.files.erase(it) : std::next(it);
+    return s;
+  };
+  seed_with_log_folder();
+  const int clean_exit_code = simrun::RunTool(tail);
+  const invariants::Snapshot clean_state = without_log(invariants::Take());
+  const std::vector<sim::Call> journal = sim::Journal();
+  size_t runs = 0;
+  size_t log_faults = 0;
+  size_t exit_codes[4] = {};
+  for (size_t k = 1; k <= journal.size(); ++k) {
+    const sim::Call& failing = journal[k - 1];
+    const bool log_call = failing.target == sim::HostPath(log) || failing.target == log;
+    for (bool persistent : {false, true}) {
+      seed_with_log_folder();
+      std::vector<std::string> present;
+      for (const char* file : kDictionaries) {
+        if (sim::Exists(install_dir + file))
+          present.push_back(install_dir + file);
+      }
+      const invariants::Snapshot before = invariants::Take();
+      sim::FailCall(k, persistent);
+      SCOPED_TRACE(std::string(name) + ", quiet: call " + std::to_string(k) + " (" +
+                   sim::OpName(failing.op) + " " + failing.target + ")" +
+                   (persistent ? " and later ones" : ""));
+      const int rc = simrun::RunTool(tail);
+      ++runs;
+      const size_t fired = sim::FaultsFired();
+      EXPECT_GE(fired, 1u);
+      std::string logged;
+      sim::ReadFile(log, &logged);
+      const bool warned = logged.find("warning, not shown") != std::string::npos;
+      const invariants::Snapshot after = without_log(invariants::Take());
+      for (const std::string& problem : invariants::Check(before, after, install_dir))
+        ADD_FAILURE() << problem;
+      const std::vector<std::string> undone = invariants::LeftUndone(present, install_dir);
+      ASSERT_TRUE(rc >= 0 && rc <= 3) << rc;
+      ++exit_codes[rc];
+      if (rc == 0) {
+        EXPECT_EQ(std::vector<std::string>{}, undone);
+        EXPECT_FALSE(warned);
+      } else if (rc == 1) {
+        EXPECT_TRUE(!undone.empty() || warned || fired > 0);
+      } else {
+        EXPECT_EQ(3, rc);
+        EXPECT_EQ(sim::Op::GetFileAttributesA, failing.op);
+        EXPECT_EQ(std::vector<std::string>{}, invariants::Differences(before, after));
+      }
+      if (log_call) {
+        ++log_faults;
+        EXPECT_EQ(clean_exit_code, rc);
+        EXPECT_EQ(std::vector<std::string>{}, invariants::Differences(clean_state, after));
+      }
+    }
+  }
+  printf(
+      "quiet fault sweep %s: %zu calls swept, %zu runs (%zu with the log failing); exit codes "
+      "0: %zu, 1: %zu, 3: %zu\n",
+      name, journal.size(), runs, log_faults, exit_codes[0], exit_codes[1], exit_codes[3]);
+  EXPECT_GT(log_faults, 0u);
+  EXPECT_GT(exit_codes[1], 0u);
+  EXPECT_GT(exit_codes[3], 0u);
+}
+
 TEST(FaultSweep, BusyMachine) {
   Sweep("busy", SeedBusyMachine, "C:\\Dic\\");
 }
 TEST(FaultSweep, FreshMachine) {
   Sweep("fresh", SeedFreshMachine, "C:\\ソ\\");
+}
+
+TEST(FaultSweep, BusyMachineQuiet) {
+  QuietSweep("busy", SeedBusyMachine, "C:\\Dic\\");
+}
+// A first install registers everything: every run in which no call mattered exits 0.
+TEST(FaultSweep, FreshMachineQuiet) {
+  QuietSweep("fresh", SeedFreshMachine, "C:\\ソ\\");
 }
 
 TEST(FaultSweep, CleanRunKeepsTheRules) {
