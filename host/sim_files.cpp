@@ -100,7 +100,11 @@ void WriteFile(const std::string& windows_path, const std::string& bytes) {
 }
 
 bool ReadFile(const std::string& windows_path, std::string* bytes) {
-  std::ifstream in(HostPath(windows_path), std::ios::binary);
+  const std::string host = HostPath(windows_path);
+  struct stat info;
+  if (host.empty() || stat(host.c_str(), &info) != 0 || S_ISDIR(info.st_mode))
+    return false;  // nothing there, or a folder
+  std::ifstream in(host, std::ios::binary);
   if (!in)
     return false;
   bytes->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

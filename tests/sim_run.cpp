@@ -36,6 +36,11 @@ int RunToolWithCommandLine(const std::string& command_line) {
   return RunSetup(CommandLineTail(command_line.c_str()));
 }
 
+int RunRemoverWithCommandLine(const std::string& command_line) {
+  sim::SetCommandLine(command_line);
+  return RunRemoval(CommandLineTail(command_line.c_str()));
+}
+
 std::string Sz(const std::string& text) {
   return text + std::string(1, '\0');
 }

@@ -17,6 +17,8 @@ int RunTool(const std::string& command_line_tail);
 int RunRemover(const std::string& command_line_tail);
 // The setup, given the whole command line the platform would start the program with.
 int RunToolWithCommandLine(const std::string& command_line);
+// The remover, likewise.
+int RunRemoverWithCommandLine(const std::string& command_line);
 
 // The nine dictionary files, in the order the handlers run.
 extern const char* const kDictionaries[9];

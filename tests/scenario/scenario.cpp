@@ -61,6 +61,29 @@ std::string Printable(const std::string& bytes) {
 
 namespace {
 
+// What {any} decodes to: a zero byte, which no log line holds (the tool writes bytes below 0x20
+// as <XX>).
+const char kAnyText = '\0';
+
+// Whether `text` is `pattern` line by line, kAnyText standing for any text within a line.
+bool MatchesLog(const std::string& text, size_t t, const std::string& pattern, size_t p) {
+  while (p < pattern.size()) {
+    if (pattern[p] == kAnyText) {
+      for (size_t end = t;; ++end) {
+        if (MatchesLog(text, end, pattern, p + 1))
+          return true;
+        if (end >= text.size() || text[end] == '\r' || text[end] == '\n')
+          return false;
+      }
+    }
+    if (t >= text.size() || text[t] != pattern[p])
+      return false;
+    ++t;
+    ++p;
+  }
+  return t == text.size();
+}
+
 // Decodes a text field: escapes in braces, placeholders, UTF-8 to code page 932.
 bool Decode(const std::string& field, World& world, std::string* out, std::string* error) {
   out->clear();
@@ -96,6 +119,8 @@ bool Decode(const std::string& field, World& world, std::string* out, std::strin
         *out += '\t';
       } else if (escape == "sp") {
         *out += ' ';
+      } else if (escape == "any") {
+        *out += kAnyText;
       } else if (escape.size() == 3 && escape[0] == 'x') {
         *out += static_cast<char>(strtol(escape.c_str() + 1, nullptr, 16));
       } else if (sscanf(escape.c_str(), "fill %u %c", &count, &fill) == 2) {
@@ -224,7 +249,11 @@ bool Parse(const std::string& utf8_text, const std::string& name, World& world, 
         return fail("unknown tool: " + text);
       s.tool = text;
     } else if (command == "exit" && expecting) {
+      // "exit 1 then 0": a second run that finds the first run's work done ends otherwise.
       s.exit_code = atoi(text.c_str());
+      const size_t then = text.find(" then ");
+      if (then != std::string::npos)
+        s.second_exit_code = atoi(text.c_str() + then + 6);
     } else if (command == "key64" && !expecting) {
       s.keys_64bit.push_back(RegKey{text, {}, {}});
       key = &s.keys_64bit.back();
@@ -242,6 +271,14 @@ bool Parse(const std::string& utf8_text, const std::string& name, World& world, 
     } else if (command == "installed" && !expecting) {
       s.files.push_back(File{text, "dictionary file", false, false});
       s.files.back().brought_by_run = true;
+    } else if (command == "log" && expecting) {
+      s.expected_files.push_back(File{text, "", false, false});
+      s.expected_files.back().is_log = true;
+      file = &s.expected_files.back();
+    } else if (command == "station" && !expecting) {
+      if (text != "hidden")
+        return fail("unknown station: " + text);
+      s.hidden_station = true;
     } else if (command == "readonly" && !expecting) {
       bool found = false;
       for (File& f : s.files) {
@@ -328,6 +365,14 @@ std::vector<std::string> NamedFilePaths(const Scenario& s) {
 
 namespace {
 
+bool IsLog(const Scenario& s, const std::string& path) {
+  for (const File& f : s.expected_files) {
+    if (f.is_log && f.path == path)
+      return true;
+  }
+  return false;
+}
+
 // What a run may change of the state a scenario names: its keys in both views, its files.
 std::string StateOf(const Scenario& s, World& world) {
   std::string state;
@@ -348,8 +393,10 @@ std::string StateOf(const Scenario& s, World& world) {
                                            : " absent");
     state += "\n";
   };
-  for (const std::string& path : NamedFilePaths(s))
-    add_file(path);
+  for (const std::string& path : NamedFilePaths(s)) {
+    if (!IsLog(s, path))
+      add_file(path);
+  }
   return state;
 }
 
@@ -362,13 +409,32 @@ std::vector<std::string> Check(const Scenario& s, World& world, World::RunResult
   if (!problems.empty())
     return problems;
   const std::string first = StateOf(s, world);
+  std::vector<std::string> first_logs;
+  for (const File& f : s.expected_files) {
+    if (f.is_log) {
+      first_logs.emplace_back();
+      world.ReadFile(f.path, &first_logs.back());
+    }
+  }
   World::RunResult again = world.Run(s.tool, s.tail, s.has_tail);
   if (!again.finished) {
     problems.push_back("the second run did not finish: " + again.problem);
     return problems;
   }
-  if (again.exit_code != s.exit_code)
+  if (again.exit_code != (s.second_exit_code >= 0 ? s.second_exit_code : s.exit_code))
     problems.push_back("second run: exit code " + std::to_string(again.exit_code));
+  // A log is appended to, never cut.
+  size_t log_index = 0;
+  for (const File& f : s.expected_files) {
+    if (!f.is_log)
+      continue;
+    std::string bytes;
+    const std::string& before = first_logs[log_index++];
+    if (!world.ReadFile(f.path, &bytes) || bytes.size() <= before.size() ||
+        bytes.compare(0, before.size(), before) != 0) {
+      problems.push_back("the second run did not append to the log " + Printable(f.path));
+    }
+  }
   const std::string second = StateOf(s, world);
   if (second != first) {
     // Name the first line (a key, a value or a file) that differs.
@@ -399,6 +465,7 @@ std::vector<std::string> CheckFirstRun(const Scenario& s, World& world,
                                        World::RunResult* observed) {
   std::vector<std::string> problems;
   world.Reset(s);
+  world.UseHiddenStation(s.hidden_station);
   for (const RegKey& key : s.keys) {
     world.CreateKey(key.path);
     for (const RegValue& value : key.values)
@@ -570,6 +637,11 @@ std::vector<std::string> CheckFirstRun(const Scenario& s, World& world,
     std::string bytes;
     if (!world.ReadFile(f.path, &bytes)) {
       problems.push_back("file gone: " + Printable(f.path));
+    } else if (f.is_log) {
+      if (!MatchesLog(bytes, 0, f.bytes, 0)) {
+        problems.push_back("log " + Printable(f.path) + " holds " + Printable(bytes) +
+                           ", expected " + Printable(f.bytes));
+      }
     } else if (f.is_profile && world.RewritesProfiles()
                    ? CanonicalProfile(bytes) != CanonicalProfile(f.bytes)
                    : bytes != f.bytes) {

@@ -4,7 +4,8 @@
 //
 // Scenario files are UTF-8 text, converted to code page 932 when read. In text fields
 // {nl} {cr} {tab} {sp} stand for those bytes, {xHH} for any byte, {fill N C} for N copies of C,
-// %WINDIR% and %APPDATA% for the host's Windows and application-data folders.
+// %WINDIR% and %APPDATA% for the host's Windows and application-data folders; in the lines of an
+// expected log, {any} stands for any text within the line.
 #pragma once
 
 #include <stdint.h>
@@ -39,6 +40,10 @@ struct File {
   bool is_profile;  // written as content lines: compared by content where the host rewrites
   bool read_only = false;
   bool brought_by_run = false;  // put in place by the run itself (an installer), not beforehand
+  // A log the run writes: compared line by line, {any} in an expected line standing for any
+  // text within it (a time, the exe's own path); left out of the second run's comparison, where
+  // it must only grow.
+  bool is_log = false;
 };
 
 struct Warning {
@@ -48,7 +53,8 @@ struct Warning {
 struct Scenario {
   std::string name;
   std::string tool = "dicsetup";  // the exe run: dicsetup or dicremove
-  int exit_code = 0;              // its expected exit code, on every run
+  int exit_code = 0;              // its expected exit code
+  int second_exit_code = -1;      // the second run's, where it differs (-1: the same)
   std::string tail;
   bool has_tail = true;
   std::vector<RegKey> keys;           // before the run
@@ -59,6 +65,8 @@ struct Scenario {
   std::vector<std::string> removed;  // files gone after the run
   std::vector<File> expected_files;  // files whose content changes
   std::vector<Warning> warnings;     // in order; none means no warning at all
+  // Started in a window station whose surfaces nobody sees (a service's): no box may be shown.
+  bool hidden_station = false;
 };
 
 // What a host must offer to set a scenario up, run the tool and look at the result.
@@ -85,6 +93,8 @@ class World {
   };
   // Runs the exe named `tool` (dicsetup, dicremove) with the command-line tail.
   virtual RunResult Run(const std::string& tool, const std::string& tail, bool has_tail) = 0;
+  // Whether the runs that follow start in a window station without visible surfaces.
+  virtual void UseHiddenStation(bool hidden) = 0;
   virtual bool KeyExists(const std::string& path, View view = View::kTool) = 0;
   virtual std::vector<RegValue> Values(const std::string& path, View view = View::kTool) = 0;
   virtual bool ReadFile(const std::string& path, std::string* bytes) = 0;

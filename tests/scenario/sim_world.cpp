@@ -51,7 +51,8 @@ World::RunResult SimWorld::Run(const std::string& tool, const std::string& tail,
   const std::string command_line =
       "\"C:\\Setup\\" + tool + ".exe\"" + (has_tail ? " " + tail : std::string());
   const size_t messages = sim::Messages().size();
-  result.exit_code = tool == "dicremove" ? simrun::RunRemover(CommandLineTail(command_line.c_str()))
+  sim::SetWindowStation(hidden_station_ ? sim::Station::kInvisible : sim::Station::kVisible);
+  result.exit_code = tool == "dicremove" ? simrun::RunRemoverWithCommandLine(command_line)
                                          : simrun::RunToolWithCommandLine(command_line);
   result.finished = true;
   for (size_t i = messages; i < sim::Messages().size(); ++i) {
@@ -63,6 +64,10 @@ World::RunResult SimWorld::Run(const std::string& tool, const std::string& tail,
     result.problem = "the run left registry keys or shell items open";
   }
   return result;
+}
+
+void SimWorld::UseHiddenStation(bool hidden) {
+  hidden_station_ = hidden;
 }
 
 bool SimWorld::KeyExists(const std::string& path, View view) {

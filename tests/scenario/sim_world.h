@@ -16,6 +16,7 @@ class SimWorld : public World {
   void SetValue(const std::string& key, const RegValue& value, View view) override;
   void WriteFile(const File& file) override;
   RunResult Run(const std::string& tool, const std::string& tail, bool has_tail) override;
+  void UseHiddenStation(bool hidden) override;
   bool KeyExists(const std::string& path, View view) override;
   std::vector<RegValue> Values(const std::string& path, View view) override;
   bool ReadFile(const std::string& path, std::string* bytes) override;
@@ -25,6 +26,7 @@ class SimWorld : public World {
   // The simulated host is a Windows with one registry view, the tool's. Keys of the 64-bit view
   // exist only here, out of the tool's reach, as they are out of a 32-bit program's reach.
   std::map<std::string, std::vector<RegValue>> keys_64bit_;
+  bool hidden_station_ = false;
 };
 
 }  // namespace scenario

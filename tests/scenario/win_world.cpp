@@ -225,6 +225,26 @@ void ReadRelayTrace(const std::string& path, std::streamoff from, DWORD thread,
   }
 }
 
+// A window station of the runner's making, as a service has: its surfaces are not visible, so
+// a box shown there waits for an answer that never comes. Made once, with a desktop in it; the
+// name to start a process there ("station\\desktop"), or "" when it could not be made.
+std::string HiddenDesktop() {
+  static std::string name;
+  static bool made = false;
+  if (made)
+    return name;
+  made = true;
+  HWINSTA own = GetProcessWindowStation();
+  HWINSTA station = CreateWindowStationA("DicSetupHidden", 0, WINSTA_ALL_ACCESS, nullptr);
+  if (station == nullptr || !SetProcessWindowStation(station))
+    return name;
+  HDESK desktop = CreateDesktopA("Default", nullptr, nullptr, 0, GENERIC_ALL, nullptr);
+  SetProcessWindowStation(own);
+  if (desktop != nullptr)
+    name = "DicSetupHidden\\Default";
+  return name;
+}
+
 }  // namespace
 
 WinWorld::WinWorld(const std::string& tool, const std::string& installer)
@@ -352,6 +372,15 @@ World::RunResult WinWorld::Run(const std::string& tool, const std::string& tail,
   GetEnvironmentVariableA("DICSETUP_TOOL_WINEDEBUG", extra, sizeof extra);
   SetEnvironmentVariableA("WINEDEBUG",
                           (std::string("-all,+relay") + (extra[0] ? "," : "") + extra).c_str());
+  std::string desktop;
+  if (hidden_station_) {
+    desktop = HiddenDesktop();
+    if (desktop.empty()) {
+      result.problem = "no hidden window station could be made: " + std::to_string(GetLastError());
+      return result;
+    }
+    startup.lpDesktop = &desktop[0];
+  }
   PROCESS_INFORMATION process;
   BOOL started = CreateProcessA(nullptr, &command_line[0], nullptr, nullptr, FALSE, 0, nullptr,
                                 nullptr, &startup, &process);
@@ -421,6 +450,10 @@ World::RunResult WinWorld::Run(const std::string& tool, const std::string& tail,
     }
   }
   return result;
+}
+
+void WinWorld::UseHiddenStation(bool hidden) {
+  hidden_station_ = hidden;
 }
 
 bool WinWorld::KeyExists(const std::string& path, View view) {

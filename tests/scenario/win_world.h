@@ -27,6 +27,7 @@ class WinWorld : public World {
   void SetValue(const std::string& path, const RegValue& value, View view) override;
   void WriteFile(const File& file) override;
   RunResult Run(const std::string& tool, const std::string& tail, bool has_tail) override;
+  void UseHiddenStation(bool hidden) override;
   bool KeyExists(const std::string& path, View view) override;
   std::vector<RegValue> Values(const std::string& path, View view) override;
   bool ReadFile(const std::string& path, std::string* bytes) override;
@@ -42,6 +43,7 @@ class WinWorld : public World {
   std::string installer_;
   std::string trace_;
   std::string shots_;
+  bool hidden_station_ = false;
 };
 
 }  // namespace scenario
