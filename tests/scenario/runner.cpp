@@ -194,6 +194,15 @@ int Show(scenario::WinWorld& win_world, const std::string& path, const std::stri
     printf("  [%s, style 0x%04X]\n%s\n\n", w.caption.c_str(), static_cast<unsigned>(w.style),
            w.text.c_str());
   }
+  for (const scenario::File& f : s.expected_files) {
+    std::string bytes;
+    if (!f.is_log || !world.ReadFile(f.path, &bytes))
+      continue;
+    // Check ran the tool twice: the first run's lines are those before the second header.
+    const size_t second = bytes.find("\r\n==== ");
+    printf("\nlog %s (first run):\n%s", f.path.c_str(),
+           bytes.substr(0, second == std::string::npos ? bytes.size() : second + 2).c_str());
+  }
   printf("\nexit code %d\n", observed.exit_code);
   printf("%s\n", problems.empty() ? "every expected effect holds" : "NOT as expected:");
   for (const std::string& p : problems)
