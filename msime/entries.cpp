@@ -5,6 +5,8 @@
 const char kNonManageKey[] =
     ".DEFAULT\\Software\\Microsoft\\Windows\\CurrentVersion\\Ime\\Japan\\IMEJP\\NonManage";
 
+const char* const kNonManageDictionaries[2] = {"VezDim20.dic", "VezDim22.dic"};
+
 void NameSlot(int i, SlotName* slot) {
   slot->Clear();
   slot->Append("DIC").AppendDecimal(i);

@@ -22,6 +22,8 @@ constexpr int kImeListSlots = 255;
 constexpr int kImeJpListSlots = 99;
 // IME 2002 records its dictionaries in the IME 2000 NonManage list too.
 extern const char kNonManageKey[];
+// The dictionary files whose entries the NonManage list holds: IME 2000's and IME 2002's.
+extern const char* const kNonManageDictionaries[2];
 // A NonManage entry: four bytes (the tool writes 1), then the path and a zero byte.
 constexpr DWORD kNonManagePathOffset = 4;
 
@@ -41,13 +43,9 @@ constexpr DWORD kLongestOwnEntry = static_cast<DWORD>(kPathCapacity + 5);
 const char* ReadWholeEntry(HKEY key, const char* slot, DWORD reported_size, DWORD* type,
                            DWORD* size);
 
-// Whether an entry of a numbered list, `size` bytes of the given type, is a registration of `path`.
-typedef bool (*EntryNamesPath)(DWORD type, const char* data, DWORD size, const PathText& path);
-
-// Finds the entries "DIC0" to "DIC<slot_count - 1>" of the list under root\sub_key that name
-// `path` and, with Removal::TakeBack, takes each back, from the highest number down: one with no
-// entry of a higher number after it is deleted, any other is emptied (one zero byte, its type
-// kept), so the numbered sequence keeps no hole. The key is opened, never created. True when the
-// list is absent, or was read whole and named `path` nowhere.
-bool TakeBackFromList(HKEY root, const char* sub_key, int slot_count, EntryNamesPath names_path,
-                      const PathText& path, Removal mode);
+// The remover's passes over the numbered lists, around the versions' take-back: the first
+// starts a run; the last walks once more each list where the run left a registration as it was
+// (its deletion or emptying refused, or an entry after it unreadable), so that a host that
+// failed once does not leave it for a later run.
+void StartTakingBack();
+void TakeBackWhatWasLeft();

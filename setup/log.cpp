@@ -127,6 +127,10 @@ void LogVersion(const SetupHandler& row) {
   version_name = row.version;
 }
 
+void LogNoVersion() {
+  version_name = nullptr;
+}
+
 void LogLine(const char* text) {
   BeginLine();
   line.Append(text);

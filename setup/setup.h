@@ -62,6 +62,7 @@ const char* ReadSwitches(const char* tail, Switches* switches);
 void StartLog(const Switches& switches, const char* exe_name, bool windows_dir_named);
 // Each line the run writes about a version begins with its name.
 void LogVersion(const SetupHandler& row);
+void LogNoVersion();
 void LogLine(const char* text);                    // a line of the tool's own words
 void LogLine(const char* text, const char* data);  // the words, then data (a path, an entry)
 void LogExitCode(int code, const char* meaning);

@@ -445,11 +445,6 @@ bool ProfileNames(const std::string& profile, bool system_slots, const std::stri
   return false;
 }
 
-bool IsFile(const std::string& path) {
-  std::string bytes;
-  return sim::ReadFile(path, &bytes);
-}
-
 // The profile ATOK 12 or 13 names in the registry, "" when it names none the setup can read:
 // "Active" (its first four bytes, little-endian) and "File<n>", each read in 1024 bytes.
 std::string RegistryProfile(const std::string& key) {
@@ -542,6 +537,31 @@ std::vector<std::string> CheckRemoval(const Snapshot& before, const Snapshot& af
     }
     if (after_values.size() > entry.second.size())
       problems.push_back("value added under " + key);
+    // A list never ends in an entry the removal emptied: the input method would read it as a
+    // last, empty dictionary, and no later setup reuses it.
+    for (const OwnList& list : kOwnLists) {
+      if (sim::FoldCase(key) != list.key)
+        continue;
+      const sim::Value* last = nullptr;
+      int last_number = -1;
+      for (const sim::Value& v : after_values) {
+        for (int n = list.slots - 1; n > last_number; --n) {
+          if (sim::FoldCase(v.name) == "DIC" + std::to_string(n)) {
+            last = &v;
+            last_number = n;
+          }
+        }
+      }
+      const sim::Value* old = nullptr;
+      for (const sim::Value& v : entry.second)
+        old = last && v.name == last->name ? &v : old;
+      if (last && old && old->data != last->data && last->data == std::string(1, '\0') &&
+          IsOwnEntry(key, *old, install_dir)) {
+        problems.push_back("list " + key + " ends in " + last->name +
+                           ", which the removal emptied");
+        break;
+      }
+    }
   }
   for (const auto& file : before.files) {
     auto now = after.files.find(file.first);
@@ -594,8 +614,11 @@ std::vector<std::string> CheckRoundTrip(const Snapshot& original, const Snapshot
         const sim::Value* o = find(original, entry.first, v.name);
         const sim::Value* w = find(setup, entry.first, v.name);
         const sim::Value* r = find(removed, entry.first, v.name);
-        if (same(o, w) ? !same(r, o)
-                       : r && !(w && r->type == w->type && r->data == std::string(1, '\0'))) {
+        // An entry of an earlier installation in the same folder goes too, written over by the
+        // setup or not.
+        const bool earlier = o && IsOwnEntry(entry.first, *o, install_dir);
+        const bool taken_back = !r || (w && r->type == w->type && r->data == std::string(1, '\0'));
+        if (earlier ? !taken_back : same(o, w) ? !same(r, o) : !taken_back) {
           problems.push_back("value " + entry.first + " " + v.name + " not as before the setup");
         }
       }

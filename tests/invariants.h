@@ -45,13 +45,15 @@ std::vector<std::string> LeftUndone(const std::vector<std::string>& present_befo
 
 // Every way a removal run, from `before` to `after`, touched what it may not: it may only delete
 // or empty (one zero byte, the type kept) list entries, and empty profile slots ("key="), that
-// named install_dir's dictionaries; no key, file or other value or line.
+// named install_dir's dictionaries; no key, file or other value or line; and no list may end in
+// an entry it emptied.
 std::vector<std::string> CheckRemoval(const Snapshot& before, const Snapshot& after,
                                       const std::string& install_dir);
 
 // After a setup run (`setup`, from `original`) and a removal run on the same folder (`removed`):
-// every value, key and profile line the setup did not write is as in `original`, and no file or
-// key differs from what the setup left.
+// every value, key and profile line the setup did not write is as in `original` (but the
+// folder's own entries of an earlier installation, which go too), and no file or key differs
+// from what the setup left.
 std::vector<std::string> CheckRoundTrip(const Snapshot& original, const Snapshot& setup,
                                         const Snapshot& removed, const std::string& install_dir);
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <random>
 #include <string>
@@ -64,20 +65,58 @@ class Generator {
     return text;
   }
 
+  // A list of random entries; `earlier` are the tool's own entries of an earlier installation
+  // in this folder (type and bytes), each put at a random place among them, in their order.
   void List(const std::string& key, const std::string& file, size_t limit, int max_entries,
-            bool nonmanage) {
+            bool nonmanage, const std::vector<sim::Value>& earlier = {}) {
     if (!Chance(75))
       return;
     sim::CreateKey(key);
     int entries = Below(max_entries + 1);
-    for (int i = 0; i < entries; ++i) {
-      if (Chance(10))
+    std::vector<int> places;
+    for (size_t k = 0; k < earlier.size(); ++k)
+      places.push_back(Below(entries + 2));
+    std::sort(places.begin(), places.end());
+    size_t next_earlier = 0;
+    for (int i = 0; i < entries + 2; ++i) {
+      std::string name = (Chance(10) ? "dic" : "DIC") + std::to_string(i);
+      if (next_earlier < earlier.size() && places[next_earlier] <= i) {
+        const sim::Value& own = earlier[next_earlier++];
+        sim::SetValue(key, name, own.type, own.data);
+        continue;
+      }
+      if (i >= entries || Chance(10))
         continue;  // a gap: the first missing slot
       static const std::vector<DWORD> types = {REG_SZ,     REG_SZ,    REG_BINARY,
                                                REG_BINARY, REG_DWORD, REG_EXPAND_SZ};
-      std::string name = (Chance(10) ? "dic" : "DIC") + std::to_string(i);
       sim::SetValue(key, name, Pick(types), EntryData(file, limit, nonmanage));
     }
+  }
+
+  // The tool's entries of an earlier installation in `folder` (ending in a backslash), now and
+  // then: for an IME 97/98 list, a string entry of either flag; for an IME 2000/2002 list, a
+  // binary entry; for the NonManage list, IME 2000's and IME 2002's, one, the other or both, in
+  // either order.
+  std::vector<sim::Value> Earlier(const std::string& folder, const std::string& file,
+                                  bool string_list) {
+    if (folder.empty() || !Chance(25))
+      return {};
+    const std::string text = folder + file + Pick(std::vector<std::string>{",1", ",0"});
+    return {{"", string_list ? REG_SZ : REG_BINARY, text + std::string(1, '\0')}};
+  }
+  std::vector<sim::Value> EarlierNonManage(const std::string& folder) {
+    std::vector<sim::Value> entries;
+    if (folder.empty() || !Chance(30))
+      return entries;
+    for (const char* file : {"VezDim20.dic", "VezDim22.dic"}) {
+      if (Chance(70)) {
+        entries.push_back(
+            {"", REG_BINARY, std::string("\x01\0\0\0", 4) + folder + file + std::string(1, '\0')});
+      }
+    }
+    if (entries.size() == 2 && Chance(50))
+      std::swap(entries[0], entries[1]);
+    return entries;
   }
 
   std::string ProfileLine(int set) {
@@ -227,14 +266,25 @@ std::string SeedRandomMachine(uint32_t seed) {
       }
     }
   }
-  g.List(simrun::kIme97Key, "VezDim97.dic", 260, 12, false);
-  g.List(simrun::kIme98Key, "VezDim98.dic", 260, 12, false);
+  // The folder the tool will take from the tail, for entries of an earlier installation in it.
+  std::string own_folder;
+  if (!tail.empty() && tail.size() < 600 && tail.find('"') == std::string::npos &&
+      static_cast<unsigned char>(tail[0]) > 0x20) {
+    own_folder = tail;
+    if (!cp932::EndsWithBackslash(own_folder.data(), own_folder.size()))
+      own_folder += '\\';
+  }
+  g.List(simrun::kIme97Key, "VezDim97.dic", 260, 12, false,
+         g.Earlier(own_folder, "VezDim97.dic", true));
+  g.List(simrun::kIme98Key, "VezDim98.dic", 260, 12, false,
+         g.Earlier(own_folder, "VezDim98.dic", true));
   const std::string imejp =
       "HKU\\.DEFAULT\\Software\\Microsoft\\Windows\\CurrentVersion\\Ime\\Japan\\IMEJP\\";
-  g.List(imejp + "Dictionaries", "VezDim20.dic", 1022, 10, false);
+  g.List(imejp + "Dictionaries", "VezDim20.dic", 1022, 10, false,
+         g.Earlier(own_folder, "VezDim20.dic", false));
   g.List("HKU\\.DEFAULT\\Software\\Microsoft\\IMEJP\\8.0\\Dictionaries", "VezDim22.dic", 1022, 10,
-         false);
-  g.List(imejp + "NonManage", "VezDim20.dic", 1026, 6, true);
+         false, g.Earlier(own_folder, "VezDim22.dic", false));
+  g.List(imejp + "NonManage", "VezDim20.dic", 1026, 6, true, g.EarlierNonManage(own_folder));
   if (g.Chance(70))
     sim::WriteFile("C:\\WINDOWS\\atok10w.ini", g.Profile());
   if (g.Chance(50))
@@ -281,6 +331,8 @@ struct Tally {
   unsigned deep_folders = 0;
   unsigned round_trips = 0;
   unsigned taken_back = 0;
+  unsigned earlier_entries = 0;       // own entries of an earlier installation, taken back
+  unsigned nonmanage_orders[2] = {};  // both versions' NonManage entries: IME 2000's first, 2002's
 };
 Tally tally;
 
@@ -331,12 +383,32 @@ void RunSeed(uint32_t seed) {
     ADD_FAILURE() << "seed " << seed << ", removal: " << problem;
   EXPECT_EQ(messages, sim::Messages().size()) << "seed " << seed << ": the remover showed a box";
   tally.taken_back += static_cast<unsigned>(registered);
+  // The folder's entries that were there before the setup ran, and the order of IME 2000's and
+  // IME 2002's entries in the shared NonManage list.
+  int first_nonmanage = -1;
+  for (const auto& key : before.values) {
+    for (size_t i = 0; i < key.second.size(); ++i) {
+      const std::string& data = key.second[i].data;
+      for (const char* file : kDictionaries) {
+        if (data.find(install_dir + file) == std::string::npos)
+          continue;
+        ++tally.earlier_entries;
+        if (sim::FoldCase(key.first).find("NONMANAGE") == std::string::npos)
+          continue;
+        const int version = std::string(file) == "VezDim20.dic" ? 0 : 1;
+        if (first_nonmanage >= 0 && first_nonmanage != version)
+          ++tally.nonmanage_orders[first_nonmanage];
+        first_nonmanage = version;
+      }
+    }
+  }
   ++tally.round_trips;
-  // Exit 1 only where the host names no Windows directory: the profiles of ATOK 10 and 11 are
-  // then out of sight.
+  // Exit 1 only where the host names no Windows directory or no application-data folder: the
+  // profiles of ATOK 10 and 11, or of ATOK 14, are then out of sight.
   char windows_dir[MAX_PATH + 1];
   const bool windows_dir_named = GetWindowsDirectoryA(windows_dir, sizeof windows_dir) != 0;
-  EXPECT_EQ(windows_dir_named ? 0 : 1, rc) << "seed " << seed;
+  const bool app_data_named = !sim::TheWorld().app_data.empty();
+  EXPECT_EQ(windows_dir_named && app_data_named ? 0 : 1, rc) << "seed " << seed;
   EXPECT_EQ(rc, simrun::RunRemover(remover_tail));
   for (const std::string& difference : invariants::Differences(removed, invariants::Take()))
     ADD_FAILURE() << "seed " << seed << ", second removal: " << difference;
@@ -413,8 +485,9 @@ void RunSeedQuiet(uint32_t seed) {
           << "seed " << seed;
     }
     // With nothing failing, 0 and 1 are exactly "nothing was left" and "something was".
-    if (rc != 2)
+    if (rc != 2) {
       EXPECT_EQ(boxes.empty() && undone.empty(), rc == 0) << "seed " << seed;
+    }
     ++tally.quiet_same_as_plain;
   }
 }
@@ -444,9 +517,19 @@ TEST(RandomRuns, FixedSeeds) {
   printf(
       "randomized runs: %u seeds run (from 1000): %u writes, %u removals, %u warnings, "
       "%u injected failures, %u deep folders; %u second runs, each changed nothing; %u round "
-      "trips through the remover, %u registrations taken back\n",
+      "trips through the remover, %u registrations taken back, %u of them of an earlier "
+      "installation; NonManage lists holding both versions' entries, IME 2000's first: %u, IME "
+      "2002's first: %u\n",
       done + (HasFailure() ? 1 : 0), tally.writes, tally.removals, tally.warnings, tally.faults,
-      tally.deep_folders, tally.second_runs, tally.round_trips, tally.taken_back);
+      tally.deep_folders, tally.second_runs, tally.round_trips, tally.taken_back,
+      tally.earlier_entries, tally.nonmanage_orders[0], tally.nonmanage_orders[1]);
+  // Each count is a fact the fixed seeds must show.
+  for (unsigned count :
+       {tally.writes, tally.removals, tally.warnings, tally.faults, tally.deep_folders,
+        tally.second_runs, tally.round_trips, tally.taken_back, tally.earlier_entries,
+        tally.nonmanage_orders[0], tally.nonmanage_orders[1]}) {
+    EXPECT_GT(count, 0u);
+  }
   printf(
       "randomized quiet runs: exit codes 0: %u, 1: %u, 2: %u, 3: %u; %u ended as the run without "
       "switches, their boxes in the log\n",

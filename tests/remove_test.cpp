@@ -2,10 +2,13 @@
 // its exit codes; every host call failing in turn.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "host/sim_internal.h"
 #include "tests/invariants.h"
 #include "tests/sim_run.h"
 
@@ -151,6 +154,13 @@ INSTANTIATE_TEST_SUITE_P(
                  {Bin("DIC0", NonManageEntry("C:\\A\\a.dic")), Bin("DIC1", NonManageEntry(kOwn20)),
                   Bin("DIC2", NonManageEntry(kOwn22))},
                  {Bin("DIC0", NonManageEntry("C:\\A\\a.dic"))}},
+        // IME 2002's entry before IME 2000's (an earlier installation registered IME 2002, a
+        // later one IME 2000): both leave from the end, neither is emptied for the other.
+        ListCase{"NonManageIme2002BeforeIme2000",
+                 kNonManage,
+                 {Bin("DIC0", NonManageEntry("C:\\A\\a.dic")), Bin("DIC1", NonManageEntry(kOwn22)),
+                  Bin("DIC2", NonManageEntry(kOwn20))},
+                 {Bin("DIC0", NonManageEntry("C:\\A\\a.dic"))}},
         ListCase{"NonManageBeforeOthersEmptied",
                  kNonManage,
                  {Bin("DIC0", NonManageEntry(kOwn22)), Bin("DIC1", NonManageEntry(kOwn20)),
@@ -179,6 +189,140 @@ TEST(RemoverList, DeepFolderEntryTakenBack) {
   EXPECT_EQ(0, simrun::RunRemover(folder));
   EXPECT_EQ(Z(""), simrun::ValueBytes(kIme97Key, "DIC0"));
   EXPECT_EQ("<missing>", simrun::ValueBytes(kNonManage, "DIC0"));
+}
+
+// ---- Under faults: never 0 while something remains, never a list ending in an emptied entry ---
+
+// The place in the journal of the first call of `op` whose target ends with `target_end` in a
+// removal from the state `seed` makes, so that exactly that call can be made to fail.
+size_t FirstCallOf(const std::function<void()>& seed, sim::Op op, const std::string& target_end) {
+  seed();
+  simrun::RunRemover("C:\\Dic");
+  for (size_t i = 0; i < sim::Journal().size(); ++i) {
+    const sim::Call& call = sim::Journal()[i];
+    if (call.op == op && call.target.size() >= target_end.size() &&
+        call.target.compare(call.target.size() - target_end.size(), target_end.size(),
+                            target_end) == 0) {
+      return i + 1;
+    }
+  }
+  ADD_FAILURE() << "no call " << sim::OpName(op) << " " << target_end;
+  return 0;
+}
+
+struct ListFault {
+  const char* name;
+  const char* key;
+  std::vector<sim::Value> before;
+  sim::Op op;
+  const char* target_end;                // the call that fails: its op and the end of its target
+  std::vector<sim::Value> after_once;    // the whole list when only that call failed (exit 0)
+  std::vector<sim::Value> after_always;  // when every such call failed (exit 1)
+};
+
+void PrintTo(const ListFault& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class RemoverListFault : public ::testing::TestWithParam<ListFault> {};
+
+// Each fault once: the run's last pass over the list's end takes back what the fault left, and
+// the exit is 0. Each fault for good: what could not be decided is left as it was (exit 1), and
+// a later run, on a host that fails nothing, takes it all back. No list ever ends in an entry
+// the remover emptied.
+TEST_P(RemoverListFault, OnceOrForGoodNoEmptiedEntryEndsTheList) {
+  const ListFault& c = GetParam();
+  auto seed = [&] {
+    simrun::FreshHost();
+    for (const sim::Value& v : c.before)
+      sim::SetValue(c.key, v.name, v.type, v.data);
+  };
+  const size_t index = FirstCallOf(seed, c.op, c.target_end);
+  seed();
+  sim::FailCall(index);
+  EXPECT_EQ(0, simrun::RunRemover("C:\\Dic"));
+  EXPECT_EQ(1u, sim::FaultsFired());
+  EXPECT_EQ(Describe(c.after_once), Describe(sim::Values(c.key)));
+
+  seed();
+  sim::FailOperation(c.op, c.target_end);
+  EXPECT_EQ(1, simrun::RunRemover("C:\\Dic"));
+  EXPECT_EQ(Describe(c.after_always), Describe(sim::Values(c.key)));
+  sim::ClearFaults();
+  EXPECT_EQ(0, simrun::RunRemover("C:\\Dic"));
+  EXPECT_EQ(Describe(c.after_once), Describe(sim::Values(c.key)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, RemoverListFault,
+    ::testing::Values(
+        // The read of the free slot after the tool's last entry fails: the entry cannot be
+        // deleted (something may follow it) and must not be emptied (nothing may).
+        ListFault{"FreeSlotAfterTheLastEntryUnreadable",
+                  kIme97Key,
+                  {Sz("DIC0", "C:\\A\\a.dic,1"), Sz("DIC1", kOwn97 + ",1")},
+                  sim::Op::RegQueryValueExA,
+                  "Dictionaries|DIC2",
+                  {Sz("DIC0", "C:\\A\\a.dic,1")},
+                  {Sz("DIC0", "C:\\A\\a.dic,1"), Sz("DIC1", kOwn97 + ",1")}},
+        // IME 2002's NonManage entry, last, cannot be deleted: IME 2000's before it is left as
+        // it is rather than emptied.
+        ListFault{"LastEntryDeletionRefused",
+                  kNonManage,
+                  {Bin("DIC0", NonManageEntry("C:\\A\\a.dic")), Bin("DIC1", NonManageEntry(kOwn20)),
+                   Bin("DIC2", NonManageEntry(kOwn22))},
+                  sim::Op::RegDeleteValueA,
+                  "NonManage|DIC2",
+                  {Bin("DIC0", NonManageEntry("C:\\A\\a.dic"))},
+                  {Bin("DIC0", NonManageEntry("C:\\A\\a.dic")), Bin("DIC1", NonManageEntry(kOwn20)),
+                   Bin("DIC2", NonManageEntry(kOwn22))}},
+        // An entry of another program after the tool's that cannot be read: it may be anything,
+        // so the tool's entry stays as it is.
+        ListFault{"EntryAfterUnreadable",
+                  kList2000,
+                  {Bin("DIC0", Z(kOwn20 + ",1")), Bin("DIC1", Z("C:\\A\\a.dic,1"))},
+                  sim::Op::RegQueryValueExA,
+                  "Dictionaries|DIC1",
+                  {Bin("DIC0", Z("")), Bin("DIC1", Z("C:\\A\\a.dic,1"))},
+                  {Bin("DIC0", Z(kOwn20 + ",1")), Bin("DIC1", Z("C:\\A\\a.dic,1"))}}),
+    [](const ::testing::TestParamInfo<ListFault>& info) { return std::string(info.param.name); });
+
+// Profiles the remover cannot see or read are not clean: exit 1, nothing changed.
+TEST(RemoverProfile, OutOfSightOrUnreadableIsNotClean) {
+  const std::string own10 = Lines({"[辞書セット１]", "補助辞書１=C:\\Dic\\VezDat10.dic"});
+  const std::string own14 = Lines({"[辞書セット１]", "システム辞書６=ON,0,C:\\Dic\\VezDat14.dic"});
+  struct Case {
+    const char* name;
+    std::function<void()> spoil;
+  } cases[] = {
+      {"ApplicationDataFolderUnnamed", [] { sim::SetAppDataFolder(""); }},
+      {"ApplicationDataItemRefused",
+       [] { sim::FailOperation(sim::Op::SHGetSpecialFolderLocation); }},
+      {"ApplicationDataPathRefused", [] { sim::FailOperation(sim::Op::SHGetPathFromIDListA); }},
+      {"ProfileHeldOpenElsewhere", [] { sim::LockFile(kAtok10Profile, true); }},
+      {"ProfileOpenRefused", [] { sim::FailOperation(sim::Op::CreateFileA, "atok10w.ini"); }},
+      {"SectionNamesUnreadable",
+       [] { sim::FailOperation(sim::Op::GetPrivateProfileSectionNamesA, "atok14w.ini"); }},
+      {"SlotsUnreadable",
+       [] { sim::FailOperation(sim::Op::GetPrivateProfileStringA, "user.ini"); }},
+  };
+  for (const Case& c : cases) {
+    simrun::FreshHost();
+    sim::WriteFile(kAtok10Profile, own10);
+    sim::WriteFile(kAtok14Folder + "atok14w.ini", own14);
+    sim::WriteFile(kAtok14Folder + "user.ini", own14);
+    c.spoil();
+    const invariants::Snapshot before = invariants::Take();
+    EXPECT_EQ(1, simrun::RunRemover("C:\\Dic")) << c.name;
+    const invariants::Snapshot after = invariants::Take();
+    EXPECT_EQ(std::vector<std::string>{}, invariants::CheckRemoval(before, after, "C:\\Dic\\"))
+        << c.name;
+  }
+  // An empty profile, or a folder of that name, holds nothing: clean.
+  simrun::FreshHost();
+  sim::WriteFile(kAtok10Profile, "");
+  sim::MakeDirectory(kAtok14Folder + "atok14w.ini");
+  EXPECT_EQ(0, simrun::RunRemover("C:\\Dic"));
 }
 
 // ---- Profiles ---------------------------------------------------------------------------------
@@ -417,56 +561,115 @@ INSTANTIATE_TEST_SUITE_P(
       return std::string(info.param.name);
     });
 
-// Every host call of the run failing in turn: exit 0 only when afterwards nothing names the
-// folder's dictionaries, and never anything touched but the tool's own. Reads of list entries
-// that do not exist differ only in their number: of those, the first of each list in each pass
-// fails.
+// Every host call of the run failing in turn, once and from then on: exit 0 only when afterwards
+// nothing names the folder's dictionaries, never anything touched but the tool's own, no list
+// ending in an entry the remover emptied; and a later run, on a host that fails nothing, takes
+// back whatever is left, with the same rules. The calls are chosen from the state before the
+// removal: every call but the reads of list entries that do not exist, which differ only in
+// their number; of those, the first of each list in each pass, and the one just after each list's
+// last entry (the one that decides whether the tool's last entry is deleted or emptied).
 TEST_F(RemoverRun, EachCallFailingInTurn) {
   const std::string install_dir = "C:\\ソフト\\Vez 辞書\\";
   const invariants::Snapshot setup = setup_;
   const size_t setup_calls = sim::Journal().size();
   EXPECT_EQ(0, simrun::RunRemover(kFolder));
   const std::vector<sim::Call> journal(sim::Journal().begin() + setup_calls, sim::Journal().end());
+
+  // Which entries each list holds before the removal, by number.
+  auto entry_number = [](const std::string& name) {
+    const std::string folded = sim::FoldCase(name);
+    return folded.compare(0, 3, "DIC") == 0 && folded.size() > 3 &&
+                   folded.find_first_not_of("0123456789", 3) == std::string::npos
+               ? atoi(folded.c_str() + 3)
+               : -1;
+  };
+  auto holds = [&](const std::string& key, const std::string& name) {
+    auto values = setup.values.find(key);
+    if (values == setup.values.end())
+      return false;
+    for (const sim::Value& v : values->second) {
+      if (sim::EqualNoCase(v.name, name))
+        return true;
+    }
+    return false;
+  };
+  auto after_last = [&](const std::string& key) {
+    int last = -1;
+    auto values = setup.values.find(key);
+    if (values != setup.values.end()) {
+      for (const sim::Value& v : values->second)
+        last = std::max(last, entry_number(v.name));
+    }
+    return "DIC" + std::to_string(last + 1);
+  };
   std::set<std::string> seen_targets;
-  std::set<std::string> swept_absent_reads;
-  size_t swept = 0;
-  size_t exit_one = 0;
+  std::set<std::string> first_absent;
+  std::vector<size_t> chosen;
+  size_t reads_of_own = 0;
+  size_t reads_after_last = 0;
   for (size_t index = 1; index <= journal.size(); ++index) {
     const sim::Call& call = journal[index - 1];
     const bool second_pass = !seen_targets.insert(call.target).second;
     if (call.op == sim::Op::RegQueryValueExA) {
       const size_t bar = call.target.find('|');
       const std::string key = call.target.substr(0, bar);
-      sim::Value value;
-      if (!sim::GetValue(key, call.target.substr(bar + 1), &value) &&
-          !swept_absent_reads.insert(key + (second_pass ? "|2" : "|1")).second) {
+      const std::string name = call.target.substr(bar + 1);
+      if (holds(key, name)) {
+        const invariants::Snapshot& s = setup;
+        for (const sim::Value& v : s.values.at(key)) {
+          if (sim::EqualNoCase(v.name, name) && v.data.find(install_dir) != std::string::npos)
+            ++reads_of_own;
+        }
+      } else if (sim::EqualNoCase(name, after_last(key))) {
+        ++reads_after_last;
+      } else if (entry_number(name) >= 0 &&
+                 !first_absent.insert(key + (second_pass ? "|2" : "|1")).second) {
         continue;
       }
     }
-    ++swept;
-    SetUp();
-    sim::FailCall(setup_calls + index);
-    const int rc = simrun::RunRemover(kFolder);
-    const size_t fired = sim::FaultsFired();
-    EXPECT_EQ(1u, fired) << "call " << index;
-    EXPECT_TRUE(sim::Messages().empty());
-    for (const std::string& problem :
-         invariants::CheckRemoval(setup, invariants::Take(), install_dir)) {
-      ADD_FAILURE() << "call " << index << ": " << problem;
-    }
-    if (rc == 0) {
-      EXPECT_EQ(std::vector<std::string>{}, invariants::Registrations(install_dir))
-          << "call " << index << " (" << sim::OpName(call.op) << " " << call.target << ")";
-    } else {
-      EXPECT_EQ(1, rc) << "call " << index;
-      ++exit_one;
-    }
-    // What is left is taken back by the next run, on a host that fails nothing.
-    EXPECT_EQ(0, simrun::RunRemover(kFolder)) << "call " << index;
-    EXPECT_EQ(std::vector<std::string>{}, invariants::Registrations(install_dir));
+    chosen.push_back(index);
   }
-  printf("remover fault sweep: %zu of %zu calls failed in turn, %zu runs exited 1\n", swept,
-         journal.size(), exit_one);
+
+  size_t runs = 0;
+  size_t exit_one = 0;
+  for (const size_t index : chosen) {
+    const sim::Call& call = journal[index - 1];
+    for (bool persistent : {false, true}) {
+      SCOPED_TRACE("call " + std::to_string(index) + " (" + sim::OpName(call.op) + " " +
+                   call.target + ")" + (persistent ? " and later ones" : ""));
+      SetUp();
+      sim::FailCall(setup_calls + index, persistent);
+      const int rc = simrun::RunRemover(kFolder);
+      ++runs;
+      EXPECT_LE(1u, sim::FaultsFired());
+      EXPECT_TRUE(sim::Messages().empty());
+      for (const std::string& problem :
+           invariants::CheckRemoval(setup, invariants::Take(), install_dir)) {
+        ADD_FAILURE() << problem;
+      }
+      if (rc == 0) {
+        EXPECT_EQ(std::vector<std::string>{}, invariants::Registrations(install_dir));
+      } else {
+        EXPECT_EQ(1, rc);
+        ++exit_one;
+      }
+      // What is left is taken back by the next run, on a host that fails nothing.
+      sim::ClearFaults();
+      EXPECT_EQ(0, simrun::RunRemover(kFolder));
+      EXPECT_EQ(std::vector<std::string>{}, invariants::Registrations(install_dir));
+      for (const std::string& problem :
+           invariants::CheckRemoval(setup, invariants::Take(), install_dir)) {
+        ADD_FAILURE() << "after the next run: " << problem;
+      }
+    }
+  }
+  printf(
+      "remover fault sweep: %zu of %zu calls failed in turn, once and from then on (%zu reads of "
+      "the tool's entries, %zu of the slot after a list's last entry): %zu runs, %zu exited 1\n",
+      chosen.size(), journal.size(), reads_of_own, reads_after_last, runs, exit_one);
+  EXPECT_GT(reads_of_own, 0u);
+  EXPECT_GT(reads_after_last, 0u);
+  EXPECT_GT(exit_one, 0u);
 }
 
 }  // namespace

@@ -54,8 +54,11 @@ TEST_P(Scenario, HoldsOnTheSimulatedHost) {
   scenario::Scenario s;
   std::string error;
   ASSERT_TRUE(scenario::Parse(text.str(), GetParam(), world, &s, &error)) << error;
-  for (const std::string& problem : scenario::Check(s, world))
+  const std::vector<std::string> problems = scenario::Check(s, world);
+  for (const std::string& problem : problems)
     ADD_FAILURE() << problem;
+  // Where the first run held, the second one ran and changed nothing.
+  EXPECT_EQ(problems.empty() ? 1 : 0, world.second_runs);
   second_runs += world.second_runs;
 }
 

@@ -113,6 +113,7 @@ void Sweep(const char* name, const std::function<void()>& seed, const std::strin
     }
   }
   printf("fault sweep %s: %zu calls swept, %zu runs\n", name, calls, runs);
+  EXPECT_GT(calls, 0u);
 }
 
 // The same sweep with "/quiet /log=": the rules above hold, the exit code says what happened (0
