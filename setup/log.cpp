@@ -84,6 +84,17 @@ void AppendProfilePlace(const char* slot, const char* section, const char* profi
   AppendData(profile);
 }
 
+// A registration's line: how it went, the place (appended between the two), what was written.
+void BeginRegistered(bool rewritten) {
+  BeginLine();
+  line.Append(rewritten ? "already registered, rewritten in place: " : "registered as ");
+}
+void EndRegistered(const char* written) {
+  line.Append(": ");
+  AppendData(written);
+  WriteLine();
+}
+
 }  // namespace
 
 void StartLog(const Switches& switches, const char* exe_name, bool windows_dir_named) {
@@ -167,22 +178,16 @@ void ReportNotInstalled(const char* what, const char* where, LONG error) {
 
 void ReportRegistered(bool rewritten, const char* slot, HKEY root, const char* sub_key,
                       const char* entry) {
-  BeginLine();
-  line.Append(rewritten ? "already registered, rewritten in place: " : "registered as ");
+  BeginRegistered(rewritten);
   AppendRegistryPlace(slot, root, sub_key);
-  line.Append(": ");
-  AppendData(entry);
-  WriteLine();
+  EndRegistered(entry);
 }
 
 void ReportSlotWritten(bool rewritten, const char* slot, const char* section, const char* profile,
                        const char* value) {
-  BeginLine();
-  line.Append(rewritten ? "already registered, rewritten in place: " : "registered as ");
+  BeginRegistered(rewritten);
   AppendProfilePlace(slot, section, profile);
-  line.Append(": ");
-  AppendData(value);
-  WriteLine();
+  EndRegistered(value);
 }
 
 void ReportRefused(const char* what, const char* where, LONG error) {

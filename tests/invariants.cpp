@@ -255,6 +255,33 @@ bool IsToolText(const std::string& text) {
   return false;
 }
 
+// The slots of the nine dictionary set sections a profile has, with their values, read through
+// the simulated host's own profile calls.
+struct SlotValue {
+  std::string section;
+  std::string key;
+  std::string value;
+};
+std::vector<SlotValue> SetSlots(const std::string& profile) {
+  static char value[70000];
+  std::vector<SlotValue> slots;
+  DWORD n = GetPrivateProfileSectionNamesA(value, sizeof value, profile.c_str());
+  std::vector<std::string> sections;
+  for (size_t at = 0; at < n && value[at] != 0; at += sections.back().size() + 1)
+    sections.push_back(value + at);
+  for (int set = 1; set <= 9; ++set) {
+    const std::string section = std::string("辞書セット\x82") + static_cast<char>(0x4F + set);
+    if (std::find(sections.begin(), sections.end(), section) == sections.end())
+      continue;
+    for (const char* key : kSlotKeys) {
+      DWORD length =
+          GetPrivateProfileStringA(section.c_str(), key, "", value, sizeof value, profile.c_str());
+      slots.push_back({section, key, std::string(value, length)});
+    }
+  }
+  return slots;
+}
+
 }  // namespace
 
 Snapshot Take() {
@@ -387,26 +414,12 @@ std::vector<std::string> Registrations(const std::string& install_dir) {
         found.push_back(std::string(list.key) + " " + v.name);
     }
   }
-  static char value[70000];
   for (const std::string& file : sim::AllFiles()) {
     if (!IsProfile(file))
       continue;
-    DWORD n = GetPrivateProfileSectionNamesA(value, sizeof value, file.c_str());
-    std::vector<std::string> sections;
-    for (size_t at = 0; at < n && value[at] != 0; at += sections.back().size() + 1)
-      sections.push_back(value + at);
-    for (int set = 1; set <= 9; ++set) {
-      const std::string section = std::string("辞書セット\x82") + static_cast<char>(0x4F + set);
-      if (std::find(sections.begin(), sections.end(), section) == sections.end())
-        continue;
-      for (const char* key : kSlotKeys) {
-        DWORD n =
-            GetPrivateProfileStringA(section.c_str(), key, "", value, sizeof value, file.c_str());
-        if (IsOwnOrEmptySlotLine(std::string(key) + "=" + std::string(value, n), install_dir,
-                                 false)) {
-          found.push_back(file + " " + section + " " + key);
-        }
-      }
+    for (const SlotValue& slot : SetSlots(file)) {
+      if (IsOwnOrEmptySlotLine(slot.key + "=" + slot.value, install_dir, false))
+        found.push_back(file + " " + slot.section + " " + slot.key);
     }
   }
   return found;
@@ -425,21 +438,11 @@ bool ListNames(const char* key, int slots, const std::string& path) {
 // Whether a dictionary set section of the profile has a slot naming `path`: an auxiliary slot
 // whose value is the path, or a system slot whose value after its second comma is.
 bool ProfileNames(const std::string& profile, bool system_slots, const std::string& path) {
-  static char value[70000];
-  DWORD n = GetPrivateProfileSectionNamesA(value, sizeof value, profile.c_str());
-  std::vector<std::string> sections;
-  for (size_t at = 0; at < n && value[at] != 0; at += sections.back().size() + 1)
-    sections.push_back(value + at);
-  for (int set = 1; set <= 9; ++set) {
-    const std::string section = std::string("辞書セット\x82") + static_cast<char>(0x4F + set);
-    if (std::find(sections.begin(), sections.end(), section) == sections.end())
-      continue;
-    for (size_t k = system_slots ? 4 : 0; k < (system_slots ? 9u : 4u); ++k) {
-      DWORD length = GetPrivateProfileStringA(section.c_str(), kSlotKeys[k], "", value,
-                                              sizeof value, profile.c_str());
-      const std::string text(value, length);
-      if (SamePathAs(system_slots ? PathPartAfterCommas(text, 2) : text, path))
-        return true;
+  for (const SlotValue& slot : SetSlots(profile)) {
+    const bool is_system = slot.key.compare(0, 12, "システム辞書") == 0;
+    if (is_system == system_slots &&
+        SamePathAs(system_slots ? PathPartAfterCommas(slot.value, 2) : slot.value, path)) {
+      return true;
     }
   }
   return false;
