@@ -475,7 +475,6 @@ TEST(Log, ALogThatCannotBeWrittenChangesNothingElse) {
     for (const Case& c : cases) {
       Fresh(seed);
       c.spoil();
-      const invariants::Snapshot before = WithoutLog(invariants::Take());
       EXPECT_EQ(expected_code, simrun::RunTool(switches + "/log=\"" + c.log + "\" C:\\Dic"))
           << c.name;
       EXPECT_EQ(boxes, simrun::MessageTexts()) << c.name;
@@ -485,7 +484,6 @@ TEST(Log, ALogThatCannotBeWrittenChangesNothingElse) {
                 invariants::Differences(expected_state, WithoutLog(invariants::Take())))
           << c.name;
       EXPECT_EQ(0u, sim::OpenFileCount()) << c.name;
-      (void)before;
     }
   }
 }
