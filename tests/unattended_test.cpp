@@ -390,12 +390,12 @@ TEST(Log, HoldsTheRunLineByLineAndIsAppendedTo) {
     Dictionaries({"VezDim97.dic", "VezDim98.dic", "VezDat11.dic"});
     FullIme97List();
     sim::WriteFile("C:\\WINDOWS\\atok11w.ini", Lines({"[辞書・学習]"}));
-    sim::SetLocalTime(SYSTEMTIME{2027, 1, 5, 8, 7, 6, 5, 4});
+    sim::SetLocalTime(SYSTEMTIME{2027, 1, 5, 8, 23, 59, 58, 4});
   });
   sim::WriteFile(kLog, "earlier\r\n");
   EXPECT_EQ(1, simrun::RunTool(std::string("/quiet /log=") + kLog + " C:\\Dic"));
   const std::string header =
-      std::string("==== 2027-01-08 07:06:05 dicsetup.exe ") + DICSETUP_VERSION +
+      std::string("==== 2027-01-08 23:59:58 dicsetup.exe ") + DICSETUP_VERSION +
       "\r\ncommand line: dicsetup.exe /quiet /log=" + kLog +
       " C:\\Dic\r\nfolder: C:\\Dic\\\r\nWindows directory: C:\\WINDOWS\\\r\n";
   const std::string run =
@@ -421,7 +421,7 @@ TEST(Log, HoldsTheRunLineByLineAndIsAppendedTo) {
   simrun::Dictionary("C:\\Dic\\VezDim97.dic");
   EXPECT_EQ(0, simrun::RunTool(std::string("/log=") + kLog + " C:\\Dic"));
   const std::string second = ReadLog().substr(9 + run.size());
-  EXPECT_EQ(0u, second.find("==== 2027-01-08 07:06:05 dicsetup.exe ")) << second;
+  EXPECT_EQ(0u, second.find("==== 2027-01-08 23:59:58 dicsetup.exe ")) << second;
   EXPECT_TRUE(Contains(second, "IME97: warning shown:\r\n")) << second;
   EXPECT_TRUE(Contains(second, "\r\nexit code 0: always 0 without /quiet\r\n")) << second;
 }
@@ -430,9 +430,9 @@ TEST(Log, HoldsTheRunLineByLineAndIsAppendedTo) {
 // written as <XX>.
 TEST(Log, ControlBytesInTheFolderKeepEveryLineOneLine) {
   Fresh([] {});
-  simrun::RunTool(std::string("/log=") + kLog + " C:\\Di\tc\x01");
-  EXPECT_TRUE(Contains(ReadLog(), "\r\nfolder: C:\\Di<09>c<01>\\\r\n")) << ReadLog();
-  EXPECT_TRUE(Contains(ReadLog(), " C:\\Di<09>c<01>\r\n")) << ReadLog();
+  simrun::RunTool(std::string("/log=") + kLog + " C:\\Di\tc\x1b" "d");
+  EXPECT_TRUE(Contains(ReadLog(), "\r\nfolder: C:\\Di<09>c<1B>d\\\r\n")) << ReadLog();
+  EXPECT_TRUE(Contains(ReadLog(), " C:\\Di<09>c<1B>d\r\n")) << ReadLog();
 }
 
 // A log that cannot be opened or written changes nothing else: the same registrations, the same
