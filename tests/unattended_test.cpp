@@ -430,7 +430,9 @@ TEST(Log, HoldsTheRunLineByLineAndIsAppendedTo) {
 // written as <XX>.
 TEST(Log, ControlBytesInTheFolderKeepEveryLineOneLine) {
   Fresh([] {});
-  simrun::RunTool(std::string("/log=") + kLog + " C:\\Di\tc\x1b" "d");
+  simrun::RunTool(std::string("/log=") + kLog +
+                  " C:\\Di\tc\x1b"
+                  "d");
   EXPECT_TRUE(Contains(ReadLog(), "\r\nfolder: C:\\Di<09>c<1B>d\\\r\n")) << ReadLog();
   EXPECT_TRUE(Contains(ReadLog(), " C:\\Di<09>c<1B>d\r\n")) << ReadLog();
 }
@@ -581,6 +583,10 @@ TEST(RemoverSwitches, QuietChangesNothingAndTheLogNamesWhatWasTakenBack) {
   EXPECT_TRUE(Contains(ReadLog(), "IME97: could not delete DIC2 of " + list + " (error 5)\r\n"));
   EXPECT_TRUE(Contains(ReadLog(), "IME97: still names the dictionary: DIC2 of " + list + "\r\n"));
   EXPECT_TRUE(Contains(ReadLog(), "exit code 1: ")) << ReadLog();
+  Fresh(seed);
+  sim::FailOperation(sim::Op::RegOpenKeyExA, "msime97");
+  EXPECT_EQ(1, simrun::RunRemover(std::string("/log=") + kLog + " C:\\Dic"));
+  EXPECT_TRUE(Contains(ReadLog(), "IME97: could not open " + list + " (error 5)\r\n")) << ReadLog();
   Fresh(seed);
   EXPECT_EQ(2, simrun::RunRemover("/quiet"));
   EXPECT_EQ(2, simrun::RunRemover(std::string("/log=") + kLog + " \t"));
