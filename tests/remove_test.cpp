@@ -15,6 +15,7 @@
 namespace {
 
 using simrun::kIme97Key;
+using simrun::kIme98Key;
 using simrun::Lines;
 
 const char kList2000[] =
@@ -265,6 +266,15 @@ INSTANTIATE_TEST_SUITE_P(
                   "Dictionaries|DIC2",
                   {Sz("DIC0", "C:\\A\\a.dic,1")},
                   {Sz("DIC0", "C:\\A\\a.dic,1"), Sz("DIC1", kOwn97 + ",1")}},
+        // The tool's only entry, last, cannot be deleted at first: the run's last pass tries
+        // again.
+        ListFault{"OnlyEntryDeletionRefused",
+                  kIme98Key,
+                  {Sz("DIC0", "C:\\A\\a.dic,1"), Sz("DIC1", "C:\\Dic\\VezDim98.dic,1")},
+                  sim::Op::RegDeleteValueA,
+                  "IME98\\Dictionaries|DIC1",
+                  {Sz("DIC0", "C:\\A\\a.dic,1")},
+                  {Sz("DIC0", "C:\\A\\a.dic,1"), Sz("DIC1", "C:\\Dic\\VezDim98.dic,1")}},
         // IME 2002's NonManage entry, last, cannot be deleted: IME 2000's before it is left as
         // it is rather than emptied.
         ListFault{"LastEntryDeletionRefused",
