@@ -588,6 +588,20 @@ TEST(RemoverSwitches, QuietChangesNothingAndTheLogNamesWhatWasTakenBack) {
   EXPECT_EQ(1, simrun::RunRemover(std::string("/log=") + kLog + " C:\\Dic"));
   EXPECT_TRUE(Contains(ReadLog(), "IME97: could not open " + list + " (error 5)\r\n")) << ReadLog();
   Fresh(seed);
+  sim::FailOperation(sim::Op::WritePrivateProfileStringA);
+  sim::CreateKey("HKLM\\Software\\Justsystem\\ATOK\\12.0\\Profile");
+  sim::FailOperation(sim::Op::RegOpenKeyExA, "12.0");
+  EXPECT_EQ(1, simrun::RunRemover(std::string("/log=") + kLog + " C:\\Dic"));
+  for (const std::string& line :
+       {std::string("ATOK10: could not empty 補助辞書２ of [辞書セット３] in "
+                    "C:\\WINDOWS\\atok10w.ini (error 5)"),
+        std::string("ATOK10: still names the dictionary: 補助辞書２ of [辞書セット３] in "
+                    "C:\\WINDOWS\\atok10w.ini"),
+        std::string("ATOK12: could not open "
+                    "HKEY_LOCAL_MACHINE\\Software\\Justsystem\\ATOK\\12.0\\Profile (error 5)")}) {
+    EXPECT_TRUE(Contains(ReadLog(), line + "\r\n")) << line << "\n" << ReadLog();
+  }
+  Fresh(seed);
   EXPECT_EQ(2, simrun::RunRemover("/quiet"));
   EXPECT_EQ(2, simrun::RunRemover(std::string("/log=") + kLog + " \t"));
   EXPECT_TRUE(Contains(ReadLog(), "exit code 2: ")) << ReadLog();
