@@ -248,6 +248,8 @@ bool Parse(const std::string& utf8_text, const std::string& name, World& world, 
       if (text != "dicsetup" && text != "dicremove")
         return fail("unknown tool: " + text);
       s.tool = text;
+    } else if (command == "step" && !expecting) {
+      s.steps.push_back(text);
     } else if (command == "exit" && expecting) {
       // "exit 1 then 0": a second run that finds the first run's work done ends otherwise.
       s.exit_code = atoi(text.c_str());

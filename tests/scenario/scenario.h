@@ -67,6 +67,10 @@ struct Scenario {
   std::vector<Warning> warnings;     // in order; none means no warning at all
   // Started in a window station whose surfaces nobody sees (a service's): no box may be shown.
   bool hidden_station = false;
+  // With an installer: what one run is, step by step ("install", "install <package>", "repair",
+  // "uninstall"); see WinWorld. None: an installation, or for the remover an installation and
+  // an uninstallation.
+  std::vector<std::string> steps;
 };
 
 // What a host must offer to set a scenario up, run the tool and look at the result.
