@@ -97,6 +97,10 @@ bool Decode(const std::string& field, World& world, std::string* out, std::strin
       flush();
       *out += world.WindowsDir();
       i += 8;
+    } else if (field.compare(i, 6, "%TEMP%") == 0) {
+      flush();
+      *out += world.TempDir();
+      i += 6;
     } else if (field.compare(i, 9, "%APPDATA%") == 0) {
       flush();
       *out += world.AppData();

@@ -398,16 +398,26 @@ World::RunResult WinWorld::RunSteps(const std::string& folder) {
   if (runs_++ > 0 && steps.back() != "uninstall")
     steps.erase(steps.begin(), steps.end() - 1);
   RunResult all{true, 0, {}, ""};
-  for (const std::string& step : steps) {
+  for (size_t i = 0; i < steps.size(); ++i) {
+    // "<step> exit <n>": the exit code this step must end with, where it is not the last.
+    std::string step = steps[i];
+    int expected = 0;
+    const size_t exit = step.find(" exit ");
+    if (exit != std::string::npos) {
+      expected = atoi(step.c_str() + exit + 6);
+      step.erase(exit);
+    }
     RunResult result = RunStep(step, folder);
     all.shown.insert(all.shown.end(), result.shown.begin(), result.shown.end());
     if (!result.problem.empty())
       all.problem += step + ": " + result.problem;
-    if (!result.finished || result.exit_code != 0) {
-      all.finished = result.finished;
-      all.exit_code = result.exit_code;
-      if (result.finished)
-        all.problem += step + ": exit code " + std::to_string(result.exit_code) + "; ";
+    all.finished = result.finished;
+    all.exit_code = result.exit_code;
+    if (!result.finished)
+      return all;
+    if (i + 1 < steps.size() && result.exit_code != expected) {
+      all.problem += step + ": exit code " + std::to_string(result.exit_code) + ", expected " +
+                     std::to_string(expected) + "; ";
       return all;
     }
   }
@@ -418,8 +428,6 @@ World::RunResult WinWorld::RunStep(const std::string& step, const std::string& f
   const std::string command_line = StepCommand(step, folder);
   if (command_line.empty())
     return RunResult{false, -1, {}, "no such step for this installer; "};
-  const std::string exit_code_file = TempFolder() + "dicsetup-exit-code.txt";
-  DeleteFileA(exit_code_file.c_str());
   RunResult result = RunCommand(command_line, true);
   if (!result.finished)
     return result;
@@ -443,16 +451,6 @@ World::RunResult WinWorld::RunStep(const std::string& step, const std::string& f
       break;
     }
     Sleep(100);
-  }
-  // The NSIS installer (and uninstaller) records the exit code it saw from the tool; msiexec's
-  // own exit code stands for the tool's, since a failing action fails the installation.
-  if (kind_ == InstallerKind::kNsis) {
-    std::string seen;
-    if (!hosttest::ReadFileBytes(exit_code_file, &seen)) {
-      result.problem += "the installer recorded no exit code of the tool; ";
-    } else if (seen != "0") {
-      result.problem += "the installer saw exit code " + seen + " from the tool; ";
-    }
   }
   return result;
 }
@@ -595,6 +593,11 @@ void WinWorld::SaveScreenshotsTo(const std::string& folder) {
     RegSetValueExA(key, "Managed", 0, REG_SZ, reinterpret_cast<const BYTE*>("N"), 2);
     RegCloseKey(key);
   }
+}
+
+std::string WinWorld::TempDir() {
+  const std::string folder = TempFolder();
+  return folder.substr(0, folder.size() - 1);
 }
 
 std::string WinWorld::TempFolder() {

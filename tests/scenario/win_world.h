@@ -24,14 +24,16 @@ class WinWorld : public World {
   // `tool` is the setup's exe; the remover is dicremove.exe beside it. With an installer, a run
   // is the scenario's steps, each an installer's run (the tool is whatever it starts): "install"
   // runs the installer, "install <file>" another one from the same folder (a newer version),
-  // "uninstall" the uninstaller the installation left, "repair" a repair (Windows Installer). A
-  // scenario without steps installs, or for the remover installs and uninstalls. The second run
-  // of a scenario repeats the last step (a reinstall or a repair over what is there), or all of
-  // them when they end with an uninstallation. A product a scenario leaves installed is
+  // "uninstall" the uninstaller the installation left, "repair" a repair (Windows Installer);
+  // "<step> exit <n>": a step before the last that must end with n (else 0; the last one's is the
+  // run's). A scenario without steps installs, or for the remover installs and uninstalls. The
+  // second run of a scenario repeats the last step (a reinstall or a repair over what is there), or
+  // all of them when they end with an uninstallation. A product a scenario leaves installed is
   // uninstalled before the next one is set up.
   WinWorld(const std::string& tool, const std::string& installer, InstallerKind kind);
   std::string WindowsDir() override;
   std::string AppData() override;
+  std::string TempDir() override;
   void Reset(const Scenario& s) override;
   void CreateKey(const std::string& path, View view) override;
   void SetValue(const std::string& path, const RegValue& value, View view) override;
