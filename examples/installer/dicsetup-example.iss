@@ -65,14 +65,77 @@ Source: "{#DicDir}\VezDat14.dic"; DestDir: "{app}"; Flags: ignoreversion
 ; blanks and all ({app} has no trailing backslash; the tool adds one). Do not write """{app}""",
 ; the usual Inno Setup habit for paths with blanks: the quotes would become part of the folder's
 ; name, no dictionary would be found, and nothing would be registered. Inno Setup quotes the
-; program's own path itself.
+; program's own path itself. A silent installation (/SILENT, /VERYSILENT) has nobody to answer
+; the tool's warnings: SetupSwitches puts /quiet and a log before the folder (only the log's name
+; is quoted).
 ; No postinstall (an optional step after the last page, run as the user who started Setup, not
 ; elevated: the tool would not start), no nowait (the installation must not end before the
 ; tool), no runasoriginaluser (not elevated, as above).
-Filename: "{app}\dicsetup.exe"; Parameters: "{app}"; StatusMsg: "{cm:RegisteringDictionaries}"
+Filename: "{app}\dicsetup.exe"; Parameters: "{code:SetupSwitches}{app}"; StatusMsg: "{cm:RegisteringDictionaries}"; BeforeInstall: NoteSetupLog; AfterInstall: ReadSetupExitCode
 
 [UninstallRun]
 ; First step of the uninstallation, while the folder still holds the remover: the same folder,
-; passed the same way. Each installation over an existing one adds this entry to the
-; uninstaller's list again; the RunOnceId makes it run once.
-Filename: "{app}\dicremove.exe"; Parameters: "{app}"; RunOnceId: "TakeBackRegistration"
+; passed the same way. Inno Setup fixes these parameters when it installs, so whether the
+; uninstallation will be silent is not known here: the remover, which never shows anything, always
+; writes its log, to the temporary folder of the account that installed. Its exit code is not
+; used: Inno Setup gives it to no script, and the uninstallation goes on whatever it is (the user
+; wants the program gone; the log names anything an input method still lists). Each installation
+; over an existing one adds this entry to the uninstaller's list again; the RunOnceId makes it
+; run once.
+Filename: "{app}\dicremove.exe"; Parameters: "/log=""{%TEMP}\dicremove.log"" {app}"; RunOnceId: "TakeBackRegistration"
+
+[Code]
+// Inno Setup ignores a [Run] program's exit code and hands it to no script. In a silent
+// installation the setup's code says what happened (0 done; 1 something needs attention, the log
+// says what; 2 no folder and 3 no such folder, a mistake in this installer), and the log's last
+// line states it: it is read from there, and the installation ends with 100 + that code when it
+// is not 0 (101, 102, 103), so that whoever deployed it sees it. An interactive installation
+// needs none of this: without /quiet the code is always 0 and the user has seen the warnings.
+var
+  SetupLogLines: Integer;
+  SetupExitCode: Integer;
+
+function SetupLogFile: String;
+begin
+  Result := ExpandConstant('{%TEMP}\dicsetup.log');
+end;
+
+function SetupSwitches(Param: String): String;
+begin
+  Result := '';
+  if WizardSilent then
+    Result := '/quiet /log="' + SetupLogFile + '" ';
+end;
+
+// The log is appended to: only the lines after SetupLogLines are this run's.
+procedure NoteSetupLog;
+var
+  Lines: TArrayOfString;
+begin
+  SetupLogLines := 0;
+  if LoadStringsFromFile(SetupLogFile, Lines) then
+    SetupLogLines := GetArrayLength(Lines);
+end;
+
+procedure ReadSetupExitCode;
+var
+  Lines: TArrayOfString;
+  I: Integer;
+begin
+  SetupExitCode := 0;
+  if not WizardSilent or not LoadStringsFromFile(SetupLogFile, Lines) then
+    Exit;
+  for I := GetArrayLength(Lines) - 1 downto SetupLogLines do
+    if Pos('exit code ', Lines[I]) = 1 then
+    begin
+      SetupExitCode := StrToIntDef(Copy(Lines[I], 11, 1), 0);
+      Exit;
+    end;
+end;
+
+function GetCustomSetupExitCode: Integer;
+begin
+  Result := 0;
+  if SetupExitCode <> 0 then
+    Result := 100 + SetupExitCode;
+end;
