@@ -280,6 +280,7 @@ int main(int argc, char** argv) {
     fflush(stdout);
     (problems.empty() ? passed : failed)++;
   }
+  world.UninstallLeftProduct();
   char summary[64];
   snprintf(summary, sizeof summary, "second runs: %d, each changed nothing", world.second_runs);
   printf("%s\n%d passed, %d failed\n", summary, passed, failed);

@@ -1,6 +1,8 @@
 // The Windows world of the scenarios: registry keys in the view the 32-bit tool sees, files,
 // the tool started with an exact command line, its warning boxes found, read and dismissed.
 #include <windows.h>
+#include <msi.h>
+#include <msiquery.h>
 #include <shlobj.h>
 
 #include <algorithm>
@@ -245,6 +247,27 @@ std::string HiddenDesktop() {
   return name;
 }
 
+// The ProductCode property of a Windows Installer package ("" if it cannot be read).
+std::string ProductCode(const std::string& package) {
+  std::string code;
+  MSIHANDLE database = 0, view = 0, record = 0;
+  if (MsiOpenDatabaseA(package.c_str(), MSIDBOPEN_READONLY, &database) == ERROR_SUCCESS &&
+      MsiDatabaseOpenViewA(database,
+                           "SELECT `Value` FROM `Property` WHERE `Property` = 'ProductCode'",
+                           &view) == ERROR_SUCCESS &&
+      MsiViewExecute(view, 0) == ERROR_SUCCESS && MsiViewFetch(view, &record) == ERROR_SUCCESS) {
+    char value[64] = "";
+    DWORD size = sizeof value;
+    if (MsiRecordGetStringA(record, 1, value, &size) == ERROR_SUCCESS)
+      code = value;
+  }
+  for (MSIHANDLE handle : {record, view, database}) {
+    if (handle != 0)
+      MsiCloseHandle(handle);
+  }
+  return code;
+}
+
 }  // namespace
 
 WinWorld::WinWorld(const std::string& tool, const std::string& installer, InstallerKind kind)
@@ -277,10 +300,7 @@ std::string WinWorld::AppData() {
 
 void WinWorld::Reset(const Scenario& s) {
   // A product the last scenario left installed goes first, so that each starts from nothing.
-  if (!installed_.empty()) {
-    RunStep("uninstall", installed_folder_);
-    installed_.clear();
-  }
+  UninstallLeftProduct();
   steps_ = s.steps;
   if (steps_.empty())
     steps_.push_back("install");
@@ -349,6 +369,13 @@ void WinWorld::WriteFile(const File& file) {
     SetFileAttributesA(file.path.c_str(), FILE_ATTRIBUTE_READONLY);
 }
 
+void WinWorld::UninstallLeftProduct() {
+  if (!installed_.empty()) {
+    RunStep("uninstall", installed_folder_);
+    installed_.clear();
+  }
+}
+
 World::RunResult WinWorld::Run(const std::string& tool, const std::string& tail, bool has_tail) {
   if (kind_ != InstallerKind::kNone)
     return RunSteps(tail);
@@ -382,10 +409,27 @@ std::string WinWorld::StepCommand(const std::string& step, const std::string& fo
       // from the installed components.
       if (verb == "install")
         return "msiexec /i \"" + installer + "\" /qn DICDIR=\"" + folder + "\"";
+      // With the basic user interface (progress only): no user interface sequence, but the
+      // setup's warnings are boxes.
+      if (verb == "install-basic-ui")
+        return "msiexec /i \"" + installer + "\" /qb DICDIR=\"" + folder + "\"";
       if (verb == "uninstall")
         return "msiexec /x \"" + installed_ + "\" /qn DICDIR=\"" + folder + "\"";
-      if (verb == "repair")
-        return "msiexec /fa \"" + installed_ + "\" /qn DICDIR=\"" + folder + "\"";
+      // The old version removed after the new one is installed, as Windows removes it when the
+      // new package's RemoveExistingProducts runs after InstallFinalize: its uninstallation with
+      // UPGRADINGPRODUCTCODE set to the new product's code. (Wine 8.0's own RemoveExistingProducts
+      // sets no UPGRADINGPRODUCTCODE and gives the old product no DICDIR.)
+      if (verb == "uninstall-replaced") {
+        return "msiexec /x \"" + installer +
+               "\" /qn UPGRADINGPRODUCTCODE=" + ProductCode(installed_) + " DICDIR=\"" + folder +
+               "\"";
+      }
+      // A repair of every file, as msiexec /fa asks for it (Wine 8.0's msiexec /fa finds no
+      // installed product for a package, exit code 1605).
+      if (verb == "repair") {
+        return "msiexec /i \"" + installed_ + "\" REINSTALL=ALL REINSTALLMODE=amus /qn DICDIR=\"" +
+               folder + "\"";
+      }
       break;
     case InstallerKind::kNone:
       break;
@@ -394,9 +438,15 @@ std::string WinWorld::StepCommand(const std::string& step, const std::string& fo
 }
 
 World::RunResult WinWorld::RunSteps(const std::string& folder) {
+  // A second run repeats the last installation or repair over what is there; after an
+  // uninstallation, every step.
   std::vector<std::string> steps = steps_;
-  if (runs_++ > 0 && steps.back() != "uninstall")
-    steps.erase(steps.begin(), steps.end() - 1);
+  if (runs_++ > 0 && steps.back() != "uninstall") {
+    size_t last = steps.size() - 1;
+    while (last > 0 && steps[last].compare(0, 7, "install") != 0 && steps[last] != "repair")
+      --last;
+    steps = {steps[last]};
+  }
   RunResult all{true, 0, {}, ""};
   for (size_t i = 0; i < steps.size(); ++i) {
     // "<step> exit <n>": the exit code this step must end with, where it is not the last.
@@ -434,7 +484,7 @@ World::RunResult WinWorld::RunStep(const std::string& step, const std::string& f
   const bool uninstall = step == "uninstall";
   if (uninstall) {
     installed_.clear();
-  } else {
+  } else if (step.compare(0, 7, "install") == 0) {
     const size_t blank = step.find(' ');
     installed_ = blank == std::string::npos
                      ? installer_

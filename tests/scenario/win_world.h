@@ -24,12 +24,14 @@ class WinWorld : public World {
   // `tool` is the setup's exe; the remover is dicremove.exe beside it. With an installer, a run
   // is the scenario's steps, each an installer's run (the tool is whatever it starts): "install"
   // runs the installer, "install <file>" another one from the same folder (a newer version),
-  // "uninstall" the uninstaller the installation left, "repair" a repair (Windows Installer);
-  // "<step> exit <n>": a step before the last that must end with n (else 0; the last one's is the
-  // run's). A scenario without steps installs, or for the remover installs and uninstalls. The
-  // second run of a scenario repeats the last step (a reinstall or a repair over what is there), or
-  // all of them when they end with an uninstallation. A product a scenario leaves installed is
-  // uninstalled before the next one is set up.
+  // "uninstall" the uninstaller the installation left; for Windows Installer also "repair",
+  // "install-basic-ui" (a progress window, no questions) and "uninstall-replaced <file>" (that
+  // older version's uninstallation during an upgrade). "<step> exit <n>": a step before the last
+  // that must end with n (else 0; the last one's is the run's). A scenario without steps
+  // installs, or for the remover installs and uninstalls. The second run of a scenario repeats
+  // the last installation or repair (a reinstallation over what is there), or every step when
+  // they end with an uninstallation. A product a scenario leaves installed is uninstalled before
+  // the next one is set up.
   WinWorld(const std::string& tool, const std::string& installer, InstallerKind kind);
   std::string WindowsDir() override;
   std::string AppData() override;
@@ -45,6 +47,10 @@ class WinWorld : public World {
   bool ReadFile(const std::string& path, std::string* bytes) override;
   bool Exists(const std::string& path) override;
   bool RewritesProfiles() override;
+
+  // Uninstalls the product the last scenario left installed, if any (each scenario starts from
+  // nothing, and so does the next run of the runner: Windows Installer products share a component).
+  void UninstallLeftProduct();
 
   // Saves each warning box it sees as a bitmap in `folder` (the demo's screenshots).
   void SaveScreenshotsTo(const std::string& folder);
