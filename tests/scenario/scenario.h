@@ -5,8 +5,8 @@
 // Scenario files are UTF-8 text, converted to code page 932 when read. In text fields
 // {nl} {cr} {tab} {sp} stand for those bytes, {xHH} for any byte, {fill N C} for N copies of C,
 // %WINDIR%, %APPDATA% and %TEMP% for the host's Windows, application-data and temporary folders
-// (where installers put their logs); in the lines of an
-// expected log, {any} stands for any text within the line.
+// (where installers put their logs); in the lines of an expected log, {any} stands for any text
+// within the line.
 #pragma once
 
 #include <stdint.h>
