@@ -221,15 +221,23 @@ int main(int argc, char** argv) {
     ++argv;
   }
   std::string installer;
-  if (!show && argc >= 3 && std::string(argv[1]) == "--installer") {
+  scenario::InstallerKind kind = scenario::InstallerKind::kNone;
+  if (!show && argc >= 3 &&
+      (std::string(argv[1]) == "--installer" || std::string(argv[1]) == "--inno-installer")) {
     installer = WindowsPath(argv[2]);
+    const bool package = installer.size() > 4 && installer.substr(installer.size() - 4) == ".msi";
+    kind = std::string(argv[1]) == "--inno-installer" ? scenario::InstallerKind::kInno
+           : package                                  ? scenario::InstallerKind::kMsi
+                                                      : scenario::InstallerKind::kNsis;
     argc -= 2;
     argv += 2;
   }
   if (argc != 3 && !(show && argc == 4)) {
     printf(
         "usage: scenario_runner <dicsetup.exe> <scenario folder>\n"
-        "       scenario_runner --installer <installer.exe> <dicsetup.exe> <scenario folder>\n"
+        "       scenario_runner --installer <setup.exe|package.msi> <dicsetup.exe> <scenario "
+        "folder>\n"
+        "       scenario_runner --inno-installer <setup.exe> <dicsetup.exe> <scenario folder>\n"
         "       scenario_runner --show <dicsetup.exe> <scenario file> [screenshot folder]\n");
     return 2;
   }
@@ -239,7 +247,7 @@ int main(int argc, char** argv) {
   }
   const std::string tool = WindowsPath(argv[1]);
   const std::string folder = WindowsPath(argv[2]);
-  scenario::WinWorld world(tool, installer);
+  scenario::WinWorld world(tool, installer, kind);
   if (show)
     return Show(world, folder, argc == 4 ? WindowsPath(argv[3]) : "");
   std::vector<std::string> names;
@@ -272,6 +280,7 @@ int main(int argc, char** argv) {
     fflush(stdout);
     (problems.empty() ? passed : failed)++;
   }
+  world.UninstallLeftProduct();
   char summary[64];
   snprintf(summary, sizeof summary, "second runs: %d, each changed nothing", world.second_runs);
   printf("%s\n%d passed, %d failed\n", summary, passed, failed);

@@ -97,6 +97,10 @@ bool Decode(const std::string& field, World& world, std::string* out, std::strin
       flush();
       *out += world.WindowsDir();
       i += 8;
+    } else if (field.compare(i, 6, "%TEMP%") == 0) {
+      flush();
+      *out += world.TempDir();
+      i += 6;
     } else if (field.compare(i, 9, "%APPDATA%") == 0) {
       flush();
       *out += world.AppData();
@@ -248,6 +252,8 @@ bool Parse(const std::string& utf8_text, const std::string& name, World& world, 
       if (text != "dicsetup" && text != "dicremove")
         return fail("unknown tool: " + text);
       s.tool = text;
+    } else if (command == "step" && !expecting) {
+      s.steps.push_back(text);
     } else if (command == "exit" && expecting) {
       // "exit 1 then 0": a second run that finds the first run's work done ends otherwise.
       s.exit_code = atoi(text.c_str());

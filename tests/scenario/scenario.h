@@ -4,8 +4,9 @@
 //
 // Scenario files are UTF-8 text, converted to code page 932 when read. In text fields
 // {nl} {cr} {tab} {sp} stand for those bytes, {xHH} for any byte, {fill N C} for N copies of C,
-// %WINDIR% and %APPDATA% for the host's Windows and application-data folders; in the lines of an
-// expected log, {any} stands for any text within the line.
+// %WINDIR%, %APPDATA% and %TEMP% for the host's Windows, application-data and temporary folders
+// (where installers put their logs); in the lines of an expected log, {any} stands for any text
+// within the line.
 #pragma once
 
 #include <stdint.h>
@@ -67,6 +68,10 @@ struct Scenario {
   std::vector<Warning> warnings;     // in order; none means no warning at all
   // Started in a window station whose surfaces nobody sees (a service's): no box may be shown.
   bool hidden_station = false;
+  // With an installer: what one run is, step by step ("install", "install <package>", "repair",
+  // "uninstall"); see WinWorld. None: an installation, or for the remover an installation and
+  // an uninstallation.
+  std::vector<std::string> steps;
 };
 
 // What a host must offer to set a scenario up, run the tool and look at the result.
@@ -75,6 +80,8 @@ class World {
   virtual ~World() = default;
   virtual std::string WindowsDir() = 0;  // without a trailing backslash
   virtual std::string AppData() = 0;
+  // The temporary folder of the programs a run starts, without a trailing backslash.
+  virtual std::string TempDir() { return "C:\\TEMP"; }
   virtual void Reset(const Scenario& s) = 0;
   virtual void CreateKey(const std::string& path, View view = View::kTool) = 0;
   virtual void SetValue(const std::string& key, const RegValue& value, View view = View::kTool) = 0;

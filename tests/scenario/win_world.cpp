@@ -1,6 +1,8 @@
 // The Windows world of the scenarios: registry keys in the view the 32-bit tool sees, files,
 // the tool started with an exact command line, its warning boxes found, read and dismissed.
 #include <windows.h>
+#include <msi.h>
+#include <msiquery.h>
 #include <shlobj.h>
 
 #include <algorithm>
@@ -245,10 +247,31 @@ std::string HiddenDesktop() {
   return name;
 }
 
+// The ProductCode property of a Windows Installer package ("" if it cannot be read).
+std::string ProductCode(const std::string& package) {
+  std::string code;
+  MSIHANDLE database = 0, view = 0, record = 0;
+  if (MsiOpenDatabaseA(package.c_str(), MSIDBOPEN_READONLY, &database) == ERROR_SUCCESS &&
+      MsiDatabaseOpenViewA(database,
+                           "SELECT `Value` FROM `Property` WHERE `Property` = 'ProductCode'",
+                           &view) == ERROR_SUCCESS &&
+      MsiViewExecute(view, 0) == ERROR_SUCCESS && MsiViewFetch(view, &record) == ERROR_SUCCESS) {
+    char value[64] = "";
+    DWORD size = sizeof value;
+    if (MsiRecordGetStringA(record, 1, value, &size) == ERROR_SUCCESS)
+      code = value;
+  }
+  for (MSIHANDLE handle : {record, view, database}) {
+    if (handle != 0)
+      MsiCloseHandle(handle);
+  }
+  return code;
+}
+
 }  // namespace
 
-WinWorld::WinWorld(const std::string& tool, const std::string& installer)
-    : tool_(tool), installer_(installer) {
+WinWorld::WinWorld(const std::string& tool, const std::string& installer, InstallerKind kind)
+    : tool_(tool), installer_(installer), kind_(kind) {
   // Only the tool's own MessageBoxA calls are traced.
   HKEY key;
   if (RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Wine\\Debug", 0, nullptr, 0, KEY_ALL_ACCESS,
@@ -276,6 +299,14 @@ std::string WinWorld::AppData() {
 }
 
 void WinWorld::Reset(const Scenario& s) {
+  // A product the last scenario left installed goes first, so that each starts from nothing.
+  UninstallLeftProduct();
+  steps_ = s.steps;
+  if (steps_.empty())
+    steps_.push_back("install");
+  if (s.steps.empty() && s.tool == "dicremove")
+    steps_.push_back("uninstall");
+  runs_ = 0;
   for (const char* key : kToolKeys)
     DeleteKeyTreeInBothViews(key);
   for (const std::string& path : NamedKeyPaths(s))
@@ -338,30 +369,144 @@ void WinWorld::WriteFile(const File& file) {
     SetFileAttributesA(file.path.c_str(), FILE_ATTRIBUTE_READONLY);
 }
 
-World::RunResult WinWorld::Run(const std::string& tool, const std::string& tail, bool has_tail) {
-  RunResult result{false, -1, {}, ""};
-  const std::string exe = tool_.substr(0, tool_.find_last_of('\\') + 1) + tool + ".exe";
-  std::string command_line = "\"" + exe + "\"" + (has_tail ? " " + tail : "");
-  const std::string exit_code_file = TempFolder() + "dicsetup-exit-code.txt";
-  // A Windows Installer package is run by msiexec, silently, with the folder as DICDIR (given
-  // again on uninstallation: Wine's msiexec does not find it from the installed components).
-  const bool package = installer_.size() > 4 && installer_.substr(installer_.size() - 4) == ".msi";
-  if (!installer_.empty() && tool == "dicremove") {
-    // The remover in an installer is its uninstaller's work: install first (the installer
-    // writes the uninstaller into the folder), then uninstall silently in place.
-    RunResult installed = Run("dicsetup", tail, has_tail);
-    if (!installed.finished || installed.exit_code != 0 || !installed.problem.empty()) {
-      result.problem = "the installation before the uninstallation failed: " + installed.problem;
-      return result;
-    }
-    command_line = package ? "msiexec /x \"" + installer_ + "\" /qn DICDIR=\"" + tail + "\""
-                           : "\"" + tail + "\\uninstall.exe\" /S _?=" + tail;
-    DeleteFileA(exit_code_file.c_str());
-  } else if (!installer_.empty()) {
-    command_line = package ? "msiexec /i \"" + installer_ + "\" /qn DICDIR=\"" + tail + "\""
-                           : "\"" + installer_ + "\" /S /D=" + tail;
-    DeleteFileA(exit_code_file.c_str());
+void WinWorld::UninstallLeftProduct() {
+  if (!installed_.empty()) {
+    RunStep("uninstall", installed_folder_);
+    installed_.clear();
   }
+}
+
+World::RunResult WinWorld::Run(const std::string& tool, const std::string& tail, bool has_tail) {
+  if (kind_ != InstallerKind::kNone)
+    return RunSteps(tail);
+  const std::string exe = tool_.substr(0, tool_.find_last_of('\\') + 1) + tool + ".exe";
+  return RunCommand("\"" + exe + "\"" + (has_tail ? " " + tail : ""), false);
+}
+
+std::string WinWorld::StepCommand(const std::string& step, const std::string& folder) {
+  const size_t blank = step.find(' ');
+  const std::string verb = step.substr(0, blank);
+  const std::string file = blank == std::string::npos ? "" : step.substr(blank + 1);
+  const std::string installer =
+      file.empty() ? installer_ : installer_.substr(0, installer_.find_last_of('\\') + 1) + file;
+  const std::string dir = folder.back() == '\\' ? folder : folder + "\\";
+  switch (kind_) {
+    case InstallerKind::kNsis:
+      if (verb == "install")
+        return "\"" + installer + "\" /S /D=" + folder;
+      if (verb == "uninstall")
+        return "\"" + dir + "uninstall.exe\" /S _?=" + folder;
+      break;
+    case InstallerKind::kInno:
+      if (verb == "install")
+        return "\"" + installer + "\" /VERYSILENT /SUPPRESSMSGBOXES /NORESTART /DIR=\"" + folder +
+               "\"";
+      if (verb == "uninstall")
+        return "\"" + dir + "unins000.exe\" /VERYSILENT /SUPPRESSMSGBOXES /NORESTART";
+      break;
+    case InstallerKind::kMsi:
+      // The folder is given again on uninstallation and repair: Wine's msiexec does not find it
+      // from the installed components.
+      if (verb == "install")
+        return "msiexec /i \"" + installer + "\" /qn DICDIR=\"" + folder + "\"";
+      // With the basic user interface (progress only): no user interface sequence, but the
+      // setup's warnings are boxes.
+      if (verb == "install-basic-ui")
+        return "msiexec /i \"" + installer + "\" /qb DICDIR=\"" + folder + "\"";
+      if (verb == "uninstall")
+        return "msiexec /x \"" + installed_ + "\" /qn DICDIR=\"" + folder + "\"";
+      // The old version removed after the new one is installed, as Windows removes it when the
+      // new package's RemoveExistingProducts runs after InstallFinalize: its uninstallation with
+      // UPGRADINGPRODUCTCODE set to the new product's code. (Wine 8.0's own RemoveExistingProducts
+      // sets no UPGRADINGPRODUCTCODE and gives the old product no DICDIR.)
+      if (verb == "uninstall-replaced") {
+        return "msiexec /x \"" + installer +
+               "\" /qn UPGRADINGPRODUCTCODE=" + ProductCode(installed_) + " DICDIR=\"" + folder +
+               "\"";
+      }
+      // A repair of every file, as msiexec /fa asks for it (Wine 8.0's msiexec /fa finds no
+      // installed product for a package, exit code 1605).
+      if (verb == "repair") {
+        return "msiexec /i \"" + installed_ + "\" REINSTALL=ALL REINSTALLMODE=amus /qn DICDIR=\"" +
+               folder + "\"";
+      }
+      break;
+    case InstallerKind::kNone:
+      break;
+  }
+  return "";
+}
+
+World::RunResult WinWorld::RunSteps(const std::string& folder) {
+  // A second run repeats the last installation or repair over what is there; after an
+  // uninstallation, every step.
+  std::vector<std::string> steps = steps_;
+  if (runs_++ > 0 && steps.back() != "uninstall") {
+    size_t last = steps.size() - 1;
+    while (last > 0 && steps[last].compare(0, 7, "install") != 0 && steps[last] != "repair")
+      --last;
+    steps = {steps[last]};
+  }
+  RunResult all{true, 0, {}, ""};
+  for (size_t i = 0; i < steps.size(); ++i) {
+    // "<step> exit <n>": the exit code this step must end with, where it is not the last.
+    std::string step = steps[i];
+    int expected = 0;
+    const size_t exit = step.find(" exit ");
+    if (exit != std::string::npos) {
+      expected = atoi(step.c_str() + exit + 6);
+      step.erase(exit);
+    }
+    RunResult result = RunStep(step, folder);
+    all.shown.insert(all.shown.end(), result.shown.begin(), result.shown.end());
+    if (!result.problem.empty())
+      all.problem += step + ": " + result.problem;
+    all.finished = result.finished;
+    all.exit_code = result.exit_code;
+    if (!result.finished)
+      return all;
+    if (i + 1 < steps.size() && result.exit_code != expected) {
+      all.problem += step + ": exit code " + std::to_string(result.exit_code) + ", expected " +
+                     std::to_string(expected) + "; ";
+      return all;
+    }
+  }
+  return all;
+}
+
+World::RunResult WinWorld::RunStep(const std::string& step, const std::string& folder) {
+  const std::string command_line = StepCommand(step, folder);
+  if (command_line.empty())
+    return RunResult{false, -1, {}, "no such step for this installer; "};
+  RunResult result = RunCommand(command_line, true);
+  if (!result.finished)
+    return result;
+  const bool uninstall = step == "uninstall";
+  if (uninstall) {
+    installed_.clear();
+  } else if (step.compare(0, 7, "install") == 0) {
+    const size_t blank = step.find(' ');
+    installed_ = blank == std::string::npos
+                     ? installer_
+                     : installer_.substr(0, installer_.rfind('\\') + 1) + step.substr(blank + 1);
+    installed_folder_ = folder;
+  }
+  // Inno Setup's uninstaller ends before the copy of itself that it started from the temporary
+  // folder has deleted it and the folder: wait for that, or it would delete the next
+  // installation's uninstaller.
+  const std::string leftover = (folder.back() == '\\' ? folder : folder + "\\") + "unins000.exe";
+  for (int i = 0; kind_ == InstallerKind::kInno && uninstall && Exists(leftover); ++i) {
+    if (i == 300) {
+      result.problem += "the uninstaller was not deleted within 30 s; ";
+      break;
+    }
+    Sleep(100);
+  }
+  return result;
+}
+
+World::RunResult WinWorld::RunCommand(std::string command_line, bool any_process) {
+  RunResult result{false, -1, {}, ""};
   const std::streamoff trace_start = TraceSize(trace_);
   STARTUPINFOA startup = {};
   startup.cb = sizeof startup;
@@ -396,7 +541,7 @@ World::RunResult WinWorld::Run(const std::string& tool, const std::string& tail,
   const DWORD deadline = GetTickCount() + seconds * 1000;
   for (;;) {
     DWORD wait = WaitForSingleObject(process.hProcess, 50);
-    BoxSearch search = {installer_.empty() ? process.dwProcessId : 0, nullptr};
+    BoxSearch search = {any_process ? 0 : process.dwProcessId, nullptr};
     EnumWindows(FindBox, reinterpret_cast<LPARAM>(&search));
     if (search.box) {
       Sleep(100);  // let the box finish laying itself out
@@ -437,18 +582,8 @@ World::RunResult WinWorld::Run(const std::string& tool, const std::string& tail,
   CloseHandle(process.hProcess);
   result.finished = true;
   result.exit_code = static_cast<int>(exit_code);
-  ReadRelayTrace(trace_, trace_start, installer_.empty() ? process.dwThreadId : 0, &result.shown,
+  ReadRelayTrace(trace_, trace_start, any_process ? 0 : process.dwThreadId, &result.shown,
                  &result.problem);
-  // msiexec's own exit code stands for the tool's: a failing action fails the installation.
-  if (!installer_.empty() && !package) {
-    // The installer (or uninstaller) records the exit code it saw from the tool.
-    std::string seen;
-    if (!hosttest::ReadFileBytes(exit_code_file, &seen)) {
-      result.problem += "the installer recorded no exit code of the tool; ";
-    } else if (seen != "0") {
-      result.problem += "the installer saw exit code " + seen + " from the tool; ";
-    }
-  }
   return result;
 }
 
@@ -508,6 +643,11 @@ void WinWorld::SaveScreenshotsTo(const std::string& folder) {
     RegSetValueExA(key, "Managed", 0, REG_SZ, reinterpret_cast<const BYTE*>("N"), 2);
     RegCloseKey(key);
   }
+}
+
+std::string WinWorld::TempDir() {
+  const std::string folder = TempFolder();
+  return folder.substr(0, folder.size() - 1);
 }
 
 std::string WinWorld::TempFolder() {
