@@ -212,10 +212,6 @@ bool RemoveImeJpDictionary(const SetupHandler& row, Removal mode) {
 
 }  // namespace
 
-void StartTakingBack() {
-  lists_with_leftovers_count = 0;
-}
-
 void TakeBackWhatWasLeft() {
   const size_t count = lists_with_leftovers_count;
   lists_with_leftovers_count = 0;

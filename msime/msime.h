@@ -43,9 +43,8 @@ constexpr DWORD kLongestOwnEntry = static_cast<DWORD>(kPathCapacity + 5);
 const char* ReadWholeEntry(HKEY key, const char* slot, DWORD reported_size, DWORD* type,
                            DWORD* size);
 
-// The remover's passes over the numbered lists, around the versions' take-back: the first
-// starts a run; the last walks once more each list where the run left a registration as it was
-// (its deletion or emptying refused, or an entry after it unreadable), so that a host that
-// failed once does not leave it for a later run.
-void StartTakingBack();
+// The remover's last pass over the numbered lists, after every version's take-back: it walks
+// once more each list where the run left a registration as it was (its deletion or emptying
+// refused, or an entry after it unreadable), so that a host that failed once does not leave it
+// for a later run.
 void TakeBackWhatWasLeft();

@@ -39,7 +39,6 @@ int RunRemoval(const char* command_line_tail) {
   if (!windows_dir_known)
     LogLine("the Windows directory could not be named: the ATOK 10 and 11 profiles are not seen");
   const size_t count = sizeof RemovalHandlers / sizeof RemovalHandlers[0];
-  StartTakingBack();
   for (size_t i = count; i-- > 0;) {
     LogVersion(RemovalHandlers[i]);
     RemovalHandlers[i].remove(RemovalHandlers[i], Removal::TakeBack);

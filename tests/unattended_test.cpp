@@ -602,6 +602,14 @@ TEST(RemoverSwitches, QuietChangesNothingAndTheLogNamesWhatWasTakenBack) {
     EXPECT_TRUE(Contains(ReadLog(), line + "\r\n")) << line << "\n" << ReadLog();
   }
   Fresh(seed);
+  sim::FailOperation(sim::Op::GetWindowsDirectoryA);
+  EXPECT_EQ(1, simrun::RunRemover(std::string("/log=") + kLog + " C:\\Dic"));
+  EXPECT_TRUE(Contains(ReadLog(),
+                       "\r\nWindows directory (not named by the system): \\\r\n"
+                       "the Windows directory could not be named: the ATOK 10 and 11 "
+                       "profiles are not seen\r\n"))
+      << ReadLog();
+  Fresh(seed);
   EXPECT_EQ(2, simrun::RunRemover("/quiet"));
   EXPECT_EQ(2, simrun::RunRemover(std::string("/log=") + kLog + " \t"));
   EXPECT_TRUE(Contains(ReadLog(), "exit code 2: ")) << ReadLog();
