@@ -217,6 +217,7 @@ void TakeBackWhatWasLeft() {
   lists_with_leftovers_count = 0;
   for (size_t i = 0; i < count; ++i)
     TakeBackFromList(lists_with_leftovers[i], Removal::TakeBack);
+  lists_with_leftovers_count = 0;  // what this walk left is for a later run
 }
 
 bool RemoveIme97(const SetupHandler& row, Removal mode) {
