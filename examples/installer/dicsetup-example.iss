@@ -89,7 +89,8 @@ Filename: "{app}\dicremove.exe"; Parameters: "/log=""{%TEMP}\dicremove.log"" {ap
 // installation the setup's code says what happened (0 done; 1 something needs attention, the log
 // says what; 2 no folder and 3 no such folder, a mistake in this installer), and the log's last
 // line states it: it is read from there, and the installation ends with 100 + that code when it
-// is not 0 (101, 102, 103), so that whoever deployed it sees it. An interactive installation
+// is not 0 (101, 102, 103; 109 when the log holds no line of this run), so that whoever deployed
+// it sees it. An interactive installation
 // needs none of this: without /quiet the code is always 0 and the user has seen the warnings.
 var
   SetupLogLines: Integer;
@@ -117,18 +118,23 @@ begin
     SetupLogLines := GetArrayLength(Lines);
 end;
 
+// No line of this run's (the setup did not start, or could not write its log): its result is
+// unknown, and that is no success either: 9, so the installation ends with 109.
 procedure ReadSetupExitCode;
 var
   Lines: TArrayOfString;
   I: Integer;
 begin
   SetupExitCode := 0;
-  if not WizardSilent or not LoadStringsFromFile(SetupLogFile, Lines) then
+  if not WizardSilent then
+    Exit;
+  SetupExitCode := 9;
+  if not LoadStringsFromFile(SetupLogFile, Lines) then
     Exit;
   for I := GetArrayLength(Lines) - 1 downto SetupLogLines do
     if Pos('exit code ', Lines[I]) = 1 then
     begin
-      SetupExitCode := StrToIntDef(Copy(Lines[I], 11, 1), 0);
+      SetupExitCode := StrToIntDef(Copy(Lines[I], 11, 1), 9);
       Exit;
     end;
 end;
