@@ -25,6 +25,10 @@ void SystemCoTaskMemFree(LPVOID memory);
 HWINSTA RuntimeGetProcessWindowStation();
 BOOL RuntimeGetUserObjectInformationA(HANDLE object, int index, PVOID info, DWORD size,
                                       LPDWORD needed);
+// Looked up in KERNEL32 at run time, as the window-station functions are: where it is not
+// there, it fails with ERROR_CALL_NOT_IMPLEMENTED.
+BOOL RuntimeGetFileInformationByHandle(HANDLE file, LPBY_HANDLE_FILE_INFORMATION info);
+#define GetFileInformationByHandle RuntimeGetFileInformationByHandle
 #define GetProcessWindowStation RuntimeGetProcessWindowStation
 #define GetUserObjectInformationA RuntimeGetUserObjectInformationA
 #else

@@ -30,6 +30,7 @@ const char* OpName(Op op) {
       "SetFilePointer",
       "WriteFile",
       "CloseHandle",
+      "GetFileInformationByHandle",
       "SHGetSpecialFolderLocation",
       "SHGetPathFromIDListA",
       "CoTaskMemFree",

@@ -153,6 +153,14 @@ void LockFile(const std::string& windows_path, bool locked) {
   }
 }
 
+void HardLink(const std::string& existing, const std::string& new_name) {
+  link(HostPath(existing).c_str(), HostPath(new_name).c_str());
+}
+
+void SymbolicLink(const std::string& target, const std::string& link) {
+  symlink(HostPath(target).c_str(), HostPath(link).c_str());
+}
+
 size_t OpenFileCount() {
   size_t n = 0;
   for (const World::File& file : TheWorld().files)
@@ -192,7 +200,7 @@ World::File* FileOfHandle(HANDLE handle) {
 }  // namespace sim
 
 HANDLE CreateFileA(LPCSTR path, DWORD access, DWORD, LPSECURITY_ATTRIBUTES, DWORD disposition,
-                   DWORD, HANDLE) {
+                   DWORD flags, HANDLE) {
   DWORD error;
   if (sim::CallMustFail(sim::Op::CreateFileA, path ? path : "", &error)) {
     SetLastError(error);
@@ -210,7 +218,15 @@ HANDLE CreateFileA(LPCSTR path, DWORD access, DWORD, LPSECURITY_ATTRIBUTES, DWOR
   sim::World& w = sim::TheWorld();
   struct stat info;
   DWORD last_error = 0;
-  if (stat(host.c_str(), &info) == 0) {
+  const bool link_itself = (flags & FILE_FLAG_OPEN_REPARSE_POINT) &&
+                           lstat(host.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+  if (link_itself) {
+    if (disposition == CREATE_NEW) {
+      SetLastError(80);  // ERROR_FILE_EXISTS
+      return INVALID_HANDLE_VALUE;
+    }
+    last_error = disposition == OPEN_EXISTING ? 0 : ERROR_ALREADY_EXISTS;
+  } else if (stat(host.c_str(), &info) == 0) {
     if (S_ISDIR(info.st_mode) || ((access & GENERIC_WRITE) && w.read_only.count(host))) {
       SetLastError(ERROR_ACCESS_DENIED);
       return INVALID_HANDLE_VALUE;
@@ -235,7 +251,7 @@ HANDLE CreateFileA(LPCSTR path, DWORD access, DWORD, LPSECURITY_ATTRIBUTES, DWOR
     }
     std::ofstream(host, std::ios::binary);
   }
-  w.files.push_back(sim::World::File{host, access, 0, true});
+  w.files.push_back(sim::World::File{host, access, 0, true, link_itself});
   SetLastError(last_error);
   return reinterpret_cast<HANDLE>(sim::kFirstFileHandle + w.files.size() - 1);
 }
@@ -300,6 +316,34 @@ BOOL CloseHandle(HANDLE handle) {
   if (fail)
     SetLastError(error);
   return fail ? FALSE : TRUE;
+}
+
+BOOL GetFileInformationByHandle(HANDLE handle, LPBY_HANDLE_FILE_INFORMATION info) {
+  DWORD error;
+  sim::World::File* file = sim::FileOfHandle(handle);
+  if (sim::CallMustFail(sim::Op::GetFileInformationByHandle, file ? file->host_path : "", &error)) {
+    SetLastError(error);
+    return FALSE;
+  }
+  struct stat status;
+  if (file == nullptr || (file->link_itself ? lstat(file->host_path.c_str(), &status)
+                                            : stat(file->host_path.c_str(), &status)) != 0) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return FALSE;
+  }
+  *info = BY_HANDLE_FILE_INFORMATION{};
+  info->dwFileAttributes = file->link_itself         ? FILE_ATTRIBUTE_REPARSE_POINT
+                           : S_ISDIR(status.st_mode) ? FILE_ATTRIBUTE_DIRECTORY
+                           : sim::TheWorld().read_only.count(file->host_path)
+                               ? FILE_ATTRIBUTE_READONLY
+                               : FILE_ATTRIBUTE_ARCHIVE;
+  info->nFileSizeLow = static_cast<DWORD>(status.st_size);
+  info->nFileSizeHigh = static_cast<DWORD>(static_cast<uint64_t>(status.st_size) >> 32);
+  info->nNumberOfLinks = static_cast<DWORD>(status.st_nlink);
+  info->nFileIndexLow = static_cast<DWORD>(status.st_ino);
+  info->nFileIndexHigh = static_cast<DWORD>(static_cast<uint64_t>(status.st_ino) >> 32);
+  SetLastError(0);
+  return TRUE;
 }
 
 DWORD GetFileAttributesA(LPCSTR path) {

@@ -32,6 +32,7 @@ enum class Op {
   SetFilePointer,
   WriteFile,
   CloseHandle,
+  GetFileInformationByHandle,
   SHGetSpecialFolderLocation,
   SHGetPathFromIDListA,
   CoTaskMemFree,
@@ -92,6 +93,11 @@ size_t OpenFileCount();                             // file handles opened and n
 // A file another program holds open without sharing it: opening it fails with
 // ERROR_SHARING_VIOLATION, and so does every profile call on it (its attributes can be read).
 void LockFile(const std::string& windows_path, bool locked);
+// A second name for an existing file (a hard link: both names are one file, of two links), and a
+// symbolic link to a path (a reparse point: opened with FILE_FLAG_OPEN_REPARSE_POINT, the handle
+// is the link's own).
+void HardLink(const std::string& existing, const std::string& new_name);
+void SymbolicLink(const std::string& target, const std::string& link);
 
 // The process: its whole command line (GetCommandLineA), the local time, and the window
 // station it runs in: one whose surfaces the user sees, a service's (no WSF_VISIBLE), or a

@@ -47,6 +47,7 @@ struct World {
     DWORD access;
     uint64_t position;
     bool open;
+    bool link_itself;  // a symbolic link opened as itself (FILE_FLAG_OPEN_REPARSE_POINT)
   };
   std::vector<File> files;
   std::string command_line;

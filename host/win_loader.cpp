@@ -96,3 +96,11 @@ BOOL RuntimeGetUserObjectInformationA(HANDLE object, int index, PVOID info, DWOR
   SetLastError(ERROR_CALL_NOT_IMPLEMENTED);
   return FALSE;
 }
+
+BOOL RuntimeGetFileInformationByHandle(HANDLE file, LPBY_HANDLE_FILE_INFORMATION info) {
+  typedef BOOL(WINAPI * Function)(HANDLE, LPBY_HANDLE_FILE_INFORMATION);
+  if (Function function = Cast<Function>(KernelFunction("GetFileInformationByHandle")))
+    return function(file, info);
+  SetLastError(ERROR_CALL_NOT_IMPLEMENTED);
+  return FALSE;
+}

@@ -76,7 +76,7 @@ bool IsRegistration(const NumberedList& list, DWORD type, DWORD size) {
 // it is emptied (one zero byte, its type kept). One with nothing after it but entries that could
 // not be read, or registrations whose deletion was refused, is left as it is: emptied, it could
 // end the list for good once those turn out to be gone. The run's last pass over the list's end
-// (DeleteRegistrationsLeftAtListEnds), or a later run, takes it back from the top. The key is
+// (TakeBackWhatWasLeft), or a later run, takes it back from the top. The key is
 // opened, never created. True when the list is absent, or was read whole and named the folder's
 // dictionaries nowhere.
 bool TakeBackFromList(const NumberedList& list, Removal mode) {

@@ -37,19 +37,54 @@ void BeginLine() {
     line.Append(version_name).Append(": ");
 }
 
-// Appends the composed line to the log file, each line break as CRLF. The file is opened for
-// each line and closed again, so whatever happens later, what was written stays.
+// The log stays open from its first line to the exit code, shared for reading only: nobody can
+// swap it or write into it meanwhile. The tool runs with administrator rights, often as
+// LocalSystem, and the log is often in a folder everyone may write (a temporary folder): a name
+// planted there as a second name of another file (a hard link) or as a link to one (a reparse
+// point) must not make the tool append to that file, so such a log is not written at all.
+HANDLE log_handle = INVALID_HANDLE_VALUE;
+
+bool OpenLog() {
+  HANDLE file = CreateFileA(LogFile.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
+                            FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (file == INVALID_HANDLE_VALUE && GetLastError() == ERROR_INVALID_PARAMETER) {
+    // A system without reparse points may not know the flag.
+    file = CreateFileA(LogFile.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
+                       FILE_ATTRIBUTE_NORMAL, nullptr);
+  }
+  if (file == INVALID_HANDLE_VALUE)
+    return false;
+  BY_HANDLE_FILE_INFORMATION info;
+  if (GetFileInformationByHandle(file, &info)) {
+    if (info.nNumberOfLinks != 1 ||
+        (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT))) {
+      CloseHandle(file);
+      return false;
+    }
+  } else if (GetLastError() != ERROR_CALL_NOT_IMPLEMENTED) {
+    CloseHandle(file);  // what the file is could not be told
+    return false;
+  }
+  log_handle = file;
+  return true;
+}
+
+void CloseLog() {
+  if (log_handle != INVALID_HANDLE_VALUE)
+    CloseHandle(log_handle);
+  log_handle = INVALID_HANDLE_VALUE;
+}
+
+// Appends the composed line to the log file, each line break as CRLF, and one at its end (also
+// when the line was too long for the tool and was cut).
 void WriteLine() {
   if (!log_wanted || log_failed)
     return;
-  HANDLE file = CreateFileA(LogFile.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) {
+  if (log_handle == INVALID_HANDLE_VALUE && !OpenLog()) {
     log_failed = true;
     return;
   }
-  line.AppendChar('\n');
-  bool written = SetFilePointer(file, 0, nullptr, FILE_END) != INVALID_SET_FILE_POINTER;
+  bool written = SetFilePointer(log_handle, 0, nullptr, FILE_END) != INVALID_SET_FILE_POINTER;
   size_t start = 0;
   for (size_t i = 0; written && i <= line.length; ++i) {
     if (i < line.length && line.bytes[i] != '\n')
@@ -57,12 +92,14 @@ void WriteLine() {
     DWORD done = 0;
     const DWORD size = static_cast<DWORD>(i - start);
     written = (size == 0 ||
-               (WriteFile(file, line.bytes + start, size, &done, nullptr) && done == size)) &&
-              (i == line.length || (WriteFile(file, "\r\n", 2, &done, nullptr) && done == 2));
+               (WriteFile(log_handle, line.bytes + start, size, &done, nullptr) && done == size)) &&
+              WriteFile(log_handle, "\r\n", 2, &done, nullptr) && done == 2;
     start = i + 1;
   }
-  CloseHandle(file);
-  log_failed = !written;
+  if (!written) {
+    log_failed = true;
+    CloseLog();
+  }
 }
 
 void AppendTwoDigits(unsigned value) {
@@ -98,6 +135,7 @@ void EndRegistered(const char* written) {
 }  // namespace
 
 void StartLog(const Switches& switches, const char* exe_name, bool windows_dir_named) {
+  CloseLog();
   LogFile.Clear();
   log_wanted = switches.log != nullptr;
   log_failed = LogFile.Append(switches.log ? switches.log : "", switches.log_length).overflowed;
@@ -160,6 +198,7 @@ void LogExitCode(int code, const char* meaning) {
   line.Clear();
   line.Append("exit code ").AppendDecimal(code).Append(": ").Append(meaning);
   WriteLine();
+  CloseLog();
 }
 
 void ReportNotInFolder(const char* dictionary_file) {

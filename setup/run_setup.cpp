@@ -45,13 +45,26 @@ int RunSetup(const char* command_line_tail) {
   }
 
   // With a switch, a folder that is not there is said so at once; without one, the run goes on
-  // as it always has, every handler finding nothing.
+  // as it always has, every handler finding nothing. Only an answer that the folder is not there
+  // counts: where the system refuses to say (access denied, a network error), the run goes on and
+  // each dictionary's own lookup tells.
   if (switches.quiet || switches.log != nullptr) {
-    const DWORD attributes =
-        InstallDir.overflowed ? INVALID_FILE_ATTRIBUTES : GetFileAttributesA(InstallDir.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
-      LogProblem("the folder does not exist: ", InstallDir.c_str(),
-                 attributes == INVALID_FILE_ATTRIBUTES ? static_cast<LONG>(GetLastError()) : 0);
+    bool absent = InstallDir.overflowed;
+    LONG error = 0;
+    if (!absent) {
+      SetLastError(0);
+      const DWORD attributes = GetFileAttributesA(InstallDir.c_str());
+      if (attributes == INVALID_FILE_ATTRIBUTES) {
+        error = static_cast<LONG>(GetLastError());
+        absent = IsNothingThere(static_cast<DWORD>(error));
+        if (!absent)
+          LogProblem("the folder could not be looked at, going on: ", InstallDir.c_str(), error);
+      } else {
+        absent = !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+      }
+    }
+    if (absent) {
+      LogProblem("the folder does not exist: ", InstallDir.c_str(), error);
       if (switches.quiet)
         return Finish(switches, kNoSuchFolder, "the folder does not exist; nothing changed");
     }

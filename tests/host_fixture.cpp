@@ -85,6 +85,9 @@ bool ReadFileBytes(const std::string& path, std::string* bytes) {
 void MakeReadOnly(const std::string& path) {
   SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY);
 }
+void MakeHardLink(const std::string& existing, const std::string& new_name) {
+  CreateHardLinkA(new_name.c_str(), existing.c_str(), nullptr);
+}
 
 #else
 
@@ -111,6 +114,9 @@ bool ReadFileBytes(const std::string& path, std::string* bytes) {
 }
 void MakeReadOnly(const std::string& path) {
   sim::SetReadOnly(path, true);
+}
+void MakeHardLink(const std::string& existing, const std::string& new_name) {
+  sim::HardLink(existing, new_name);
 }
 
 #endif

@@ -19,5 +19,6 @@ void WriteFileBytes(const std::string& path, const std::string& bytes);
 bool ReadFileBytes(const std::string& path, std::string* bytes);
 void MakeFolder(const std::string& path);
 void MakeReadOnly(const std::string& path);
+void MakeHardLink(const std::string& existing, const std::string& new_name);
 
 }  // namespace hosttest

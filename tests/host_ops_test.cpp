@@ -270,6 +270,35 @@ TEST(Files, AttributesAndDeletion) {
   EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesA((dir + "ro.dic").c_str()));
 }
 
+// What the log's checks read of a file opened for appending: one link for a file of its own,
+// two for each name of a hard-linked file, and neither a folder nor a reparse point.
+TEST(Files, LinksOfAnOpenFile) {
+  hosttest::ResetScratch();
+  const std::string dir = hosttest::ScratchFolder();
+  hosttest::WriteFileBytes(dir + "own.log", "x");
+  hosttest::WriteFileBytes(dir + "other.ini", "[a]\r\n");
+  hosttest::MakeHardLink(dir + "other.ini", dir + "planted.log");
+  struct Case {
+    const char* name;
+    DWORD links;
+  } cases[] = {{"own.log", 1}, {"new.log", 1}, {"planted.log", 2}, {"other.ini", 2}};
+  for (const Case& c : cases) {
+    HANDLE file =
+        CreateFileA((dir + c.name).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
+                    FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, file) << c.name;
+    BY_HANDLE_FILE_INFORMATION info;
+    ASSERT_TRUE(GetFileInformationByHandle(file, &info)) << c.name;
+    EXPECT_EQ(c.links, info.nNumberOfLinks) << c.name;
+    EXPECT_EQ(0u, info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT))
+        << c.name;
+    EXPECT_TRUE(CloseHandle(file));
+  }
+  std::string bytes;
+  EXPECT_TRUE(hosttest::ReadFileBytes(dir + "planted.log", &bytes));
+  EXPECT_EQ("[a]\r\n", bytes);
+}
+
 // The exact attributes and errors, where the tool's callers may look at them.
 TEST(Files, ExactAttributesAndErrors) {
   hosttest::ResetScratch();

@@ -117,9 +117,9 @@ void Sweep(const char* name, const std::function<void()>& seed, const std::strin
 }
 
 // The same sweep with "/quiet /log=": the rules above hold, the exit code says what happened (0
-// only when nothing is left undone and no warning was due; 1 only when something was, or a host
-// call failed; 3 only when the look at the folder itself failed), and a failing call of the log
-// itself changes nothing else: the same state and exit code as the run it failed in.
+// only when nothing is left undone and no warning was due; 1 only when something was, or the log
+// names a call the system refused; never 3, the folder being there), and a failing call of the
+// log itself changes nothing else: the same state and exit code as the run it failed in.
 void QuietSweep(const char* name, const std::function<void()>& seed,
                 const std::string& install_dir) {
   const std::string log = "C:\\Logs\\dic.log";
@@ -172,11 +172,14 @@ void QuietSweep(const char* name, const std::function<void()>& seed,
         EXPECT_EQ(std::vector<std::string>{}, undone);
         EXPECT_FALSE(warned);
       } else if (rc == 1) {
-        EXPECT_TRUE(!undone.empty() || warned || fired > 0);
+        // Where the log could be written, it says why: a registration left undone, a warning
+        // nobody saw, or a call the system refused.
+        const bool refusal_logged = logged.find("refused by the system: ") != std::string::npos ||
+                                    logged.find(": not registered: ") != std::string::npos;
+        EXPECT_TRUE(!undone.empty() || warned || refusal_logged || log_call) << logged;
       } else {
-        EXPECT_EQ(3, rc);
-        EXPECT_EQ(sim::Op::GetFileAttributesA, failing.op);
-        EXPECT_EQ(std::vector<std::string>{}, invariants::Differences(before, after));
+        // The folder is there: a look at it that the system refuses is no "no such folder".
+        ADD_FAILURE() << "exit code " << rc << " with the folder in place";
       }
       if (log_call) {
         ++log_faults;
@@ -187,11 +190,10 @@ void QuietSweep(const char* name, const std::function<void()>& seed,
   }
   printf(
       "quiet fault sweep %s: %zu calls swept, %zu runs (%zu with the log failing); exit codes "
-      "0: %zu, 1: %zu, 3: %zu\n",
-      name, journal.size(), runs, log_faults, exit_codes[0], exit_codes[1], exit_codes[3]);
+      "0: %zu, 1: %zu\n",
+      name, journal.size(), runs, log_faults, exit_codes[0], exit_codes[1]);
   EXPECT_GT(log_faults, 0u);
   EXPECT_GT(exit_codes[1], 0u);
-  EXPECT_GT(exit_codes[3], 0u);
 }
 
 TEST(FaultSweep, BusyMachine) {

@@ -280,8 +280,8 @@ INSTANTIATE_TEST_SUITE_P(
                   {},
                   {"ATOK12: not installed: no profile named in "
                    "HKEY_LOCAL_MACHINE\\Software\\Justsystem\\ATOK\\12.0\\Profile (error 2)"}},
-        // The host refuses a write the Parts leave unchecked: the dictionary stays, and a quiet
-        // run says something needs attention.
+        // The host refuses a list write the tool does not check: the dictionary stays, and a
+        // quiet run says something needs attention.
         QuietCase{"Ime97WriteRefused",
                   [] {
                     Dictionaries({"VezDim97.dic"});
@@ -381,6 +381,37 @@ TEST(QuietRun, FolderThatDoesNotExistExitsThree) {
   EXPECT_EQ(1u + 9u, sim::CallCount(sim::Op::GetFileAttributesA));  // the folder, each dictionary
 }
 
+// A folder the system will not look at (access denied, a network error) may well be there: the
+// run goes on and each dictionary's own lookup tells, instead of a "no such folder" that would
+// send the installer's author looking for a mistake in the installer.
+TEST(QuietRun, FolderLookRefusedGoesOn) {
+  const auto seed = [] {
+    Dictionaries({"VezDim97.dic"});
+    sim::CreateKey(simrun::kIme97Key);
+  };
+  const std::string command = std::string("/quiet /log=") + kLog + " C:\\Dic";
+  Fresh(seed);
+  simrun::RunTool(command);
+  size_t folder_check = 0;
+  while (folder_check < sim::Journal().size() &&
+         !(sim::Journal()[folder_check].op == sim::Op::GetFileAttributesA &&
+           sim::Journal()[folder_check].target == "C:\\Dic\\"))
+    ++folder_check;
+  ASSERT_LT(folder_check, sim::Journal().size());
+
+  Fresh(seed);
+  sim::FailCall(folder_check + 1, false, ERROR_ACCESS_DENIED);  // places count from 1
+  EXPECT_EQ(0, simrun::RunTool(command));
+  EXPECT_EQ(1u, sim::FaultsFired());
+  const std::vector<sim::Value> list = sim::Values(simrun::kIme97Key);
+  ASSERT_EQ(1u, list.size());
+  EXPECT_STREQ("C:\\Dic\\VezDim97.dic,1", list[0].data.c_str());
+  const std::string log = ReadLog();
+  EXPECT_TRUE(Contains(log, "the folder could not be looked at, going on: C:\\Dic\\ (error 5)\r\n"))
+      << log;
+  EXPECT_FALSE(Contains(log, "does not exist")) << log;
+}
+
 // ---- The log ----------------------------------------------------------------------------------
 
 // The whole log of one run, byte for byte: a header, a line for each version, each warning's
@@ -466,6 +497,7 @@ TEST(Log, ALogThatCannotBeWrittenChangesNothingElse) {
       {"WriteRefused", kLog, [] { sim::FailOperation(sim::Op::WriteFile); }},
       {"SeekRefused", kLog, [] { sim::FailOperation(sim::Op::SetFilePointer); }},
       {"CloseRefused", kLog, [] { sim::FailOperation(sim::Op::CloseHandle); }},
+      {"WhatItIsRefused", kLog, [] { sim::FailOperation(sim::Op::GetFileInformationByHandle); }},
       {"NameTooLong", "C:\\" + std::string(40000, 'x'), [] {}},
   };
   for (bool quiet : {false, true}) {
@@ -488,6 +520,54 @@ TEST(Log, ALogThatCannotBeWrittenChangesNothingElse) {
       EXPECT_EQ(0u, sim::OpenFileCount()) << c.name;
     }
   }
+}
+
+// The tool runs with administrator rights, its log often in a folder everyone may write: a log
+// name planted there as a second name of another file, or as a link to it, must not make the
+// tool write into that file. Such a log is not written; the run is the same as without a log.
+TEST(Log, ALogPlantedAsALinkToAnotherFileIsNotWritten) {
+  const char kOther[] = "C:\\WINDOWS\\system.ini";
+  const std::string kOtherBytes = "[boot]\r\nshell=Explorer.exe\r\n";
+  auto seed = [&] {
+    Dictionaries({"VezDim97.dic"});
+    FullIme97List();
+    sim::WriteFile(kOther, kOtherBytes);
+  };
+  Fresh(seed);
+  const int expected_code = simrun::RunTool("/quiet C:\\Dic");
+  const invariants::Snapshot expected_state = invariants::Take();
+  for (const bool hard_link : {true, false}) {
+    Fresh(seed);
+    if (hard_link)
+      sim::HardLink(kOther, kLog);
+    else
+      sim::SymbolicLink(kOther, kLog);
+    EXPECT_EQ(expected_code, simrun::RunTool(std::string("/quiet /log=") + kLog + " C:\\Dic"))
+        << hard_link;
+    std::string other;
+    EXPECT_TRUE(sim::ReadFile(kOther, &other));
+    EXPECT_EQ(kOtherBytes, other) << hard_link;
+    EXPECT_EQ(std::vector<std::string>{},
+              invariants::Differences(expected_state, WithoutLog(invariants::Take())))
+        << hard_link;
+    EXPECT_EQ(0u, sim::OpenFileCount());
+  }
+  // The same name as a file of its own is written.
+  Fresh(seed);
+  sim::WriteFile(kLog, "");
+  simrun::RunTool(std::string("/quiet /log=") + kLog + " C:\\Dic");
+  EXPECT_TRUE(Contains(ReadLog(), "exit code 1: ")) << ReadLog();
+}
+
+// A line longer than the tool composes (a folder of tabs, each written as four bytes) is cut, and
+// still ends with its own line break: the next line starts a line of its own.
+TEST(Log, ALineCutForLengthKeepsItsLineBreak) {
+  Fresh([] {});
+  simrun::RunTool(std::string("/log=") + kLog + " C:\\" + std::string(20000, '\t'));
+  const std::string log = ReadLog();
+  EXPECT_TRUE(Contains(log, "<09>\r\nfolder: C:\\<09>")) << log.substr(0, 200);
+  EXPECT_TRUE(Contains(log, "<09>\r\nWindows directory: C:\\WINDOWS\\\r\n"));
+  EXPECT_TRUE(Contains(log, "\r\nexit code 0: "));
 }
 
 // ---- No box where nobody could answer it ------------------------------------------------------

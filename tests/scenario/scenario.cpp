@@ -293,6 +293,11 @@ bool Parse(const std::string& utf8_text, const std::string& name, World& world, 
       }
       if (!found)
         return fail("readonly names no file given before it");
+    } else if (command == "link" && !expecting) {
+      // "link <path>": the file given just before also has the name <path> (a hard link).
+      if (s.files.empty() || s.files.back().is_folder)
+        return fail("link names no file given before it");
+      s.files.back().second_name = text;
     } else if (command == "nokey" && expecting) {
       s.absent_keys.push_back(text);
     } else if (command == "removed" && expecting) {
@@ -361,8 +366,11 @@ std::vector<std::string> NamedKeyPaths(const Scenario& s) {
 
 std::vector<std::string> NamedFilePaths(const Scenario& s) {
   std::vector<std::string> paths;
-  for (const File& f : s.files)
+  for (const File& f : s.files) {
     paths.push_back(f.path);
+    if (!f.second_name.empty())
+      paths.push_back(f.second_name);
+  }
   for (const File& f : s.expected_files)
     paths.push_back(f.path);
   paths.insert(paths.end(), s.removed.begin(), s.removed.end());

@@ -40,6 +40,7 @@ struct File {
   bool is_folder;
   bool is_profile;  // written as content lines: compared by content where the host rewrites
   bool read_only = false;
+  std::string second_name = std::string();  // the same file also under this name (a hard link)
   bool brought_by_run = false;  // put in place by the run itself (an installer), not beforehand
   // A log the run writes: compared line by line, {any} in an expected line standing for any
   // text within it (a time, the exe's own path); left out of the second run's comparison, where

@@ -43,6 +43,8 @@ void SimWorld::WriteFile(const File& file) {
     sim::WriteFile(file.path, file.bytes);
     if (file.read_only)
       sim::SetReadOnly(file.path, true);
+    if (!file.second_name.empty())
+      sim::HardLink(file.path, file.second_name);
   }
 }
 

@@ -367,6 +367,10 @@ void WinWorld::WriteFile(const File& file) {
   CloseHandle(handle);
   if (file.read_only)
     SetFileAttributesA(file.path.c_str(), FILE_ATTRIBUTE_READONLY);
+  if (!file.second_name.empty()) {
+    MakeParents(file.second_name);
+    CreateHardLinkA(file.second_name.c_str(), file.path.c_str(), nullptr);
+  }
 }
 
 void WinWorld::UninstallLeftProduct() {
