@@ -552,11 +552,29 @@ TEST(Log, ALogPlantedAsALinkToAnotherFileIsNotWritten) {
         << hard_link;
     EXPECT_EQ(0u, sim::OpenFileCount());
   }
-  // The same name as a file of its own is written.
+  // The same name as a file of its own is written; so it is where the system has no way to tell
+  // what a file is (Windows 95: the lookup is not there). Where it has one and refuses to say,
+  // the log is not written.
+  struct Case {
+    const char* name;
+    DWORD info_error;  // 0: the file's information is read
+    bool written;
+  } cases[] = {{"OwnFile", 0, true},
+               {"NoWayToTell", ERROR_CALL_NOT_IMPLEMENTED, true},
+               {"RefusedToTell", ERROR_ACCESS_DENIED, false}};
+  for (const Case& c : cases) {
+    Fresh(seed);
+    sim::WriteFile(kLog, "");
+    if (c.info_error != 0)
+      sim::FailOperation(sim::Op::GetFileInformationByHandle, "", c.info_error);
+    simrun::RunTool(std::string("/quiet /log=") + kLog + " C:\\Dic");
+    EXPECT_EQ(c.written, Contains(ReadLog(), "\r\nexit code 1: ")) << c.name << "\n" << ReadLog();
+    EXPECT_EQ(0u, sim::OpenFileCount()) << c.name;
+  }
+  // Without a log no file is opened at all.
   Fresh(seed);
-  sim::WriteFile(kLog, "");
-  simrun::RunTool(std::string("/quiet /log=") + kLog + " C:\\Dic");
-  EXPECT_TRUE(Contains(ReadLog(), "exit code 1: ")) << ReadLog();
+  simrun::RunTool("/quiet C:\\Dic");
+  EXPECT_EQ(0u, sim::CallCount(sim::Op::CreateFileA));
 }
 
 // A line longer than the tool composes (a folder of tabs, each written as four bytes) is cut, and
