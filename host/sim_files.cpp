@@ -10,8 +10,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "host/cp932.h"
 #include "host/sim_internal.h"
-#include "setup/text.h"
 
 namespace sim {
 namespace {
