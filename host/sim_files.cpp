@@ -352,6 +352,12 @@ BOOL DeleteFileA(LPCSTR path) {
     SetLastError(ERROR_ACCESS_DENIED);
     return FALSE;
   }
+  // A file named with a trailing separator, as if it were a folder, is not a name of it.
+  const std::string text = path;
+  if (cp932::EndsWithBackslash(text.data(), text.size()) || text.back() == '/') {
+    SetLastError(ERROR_INVALID_NAME);
+    return FALSE;
+  }
   if (sim::TheWorld().locked.count(host)) {
     SetLastError(ERROR_SHARING_VIOLATION);
     return FALSE;

@@ -124,31 +124,45 @@ size_t FindKey(const std::vector<Line>& lines, size_t section, size_t end, const
   return std::string::npos;
 }
 
-// The file a profile name stands for: a bare name lives in the Windows directory.
-std::string ProfileHostPath(const char* file) {
+// The file a profile name stands for: a bare name lives in the Windows directory. "" with the
+// error of opening it when the name names no file: empty (ERROR_ACCESS_DENIED), or with
+// characters no file name holds (ERROR_INVALID_NAME).
+std::string ProfileHostPath(const char* file, DWORD* error) {
   std::string name = file ? file : "";
-  if (name.empty())
+  if (name.empty()) {
+    *error = ERROR_ACCESS_DENIED;
     return "";
+  }
   bool bare = name.find('\\') == std::string::npos && name.find('/') == std::string::npos &&
               name.find(':') == std::string::npos;
   if (bare)
     name = TheWorld().windows_directory + "\\" + name;
-  return HostPath(name);
+  std::string host = HostPath(name);
+  if (host.empty()) {
+    *error = ERROR_INVALID_NAME;
+    return "";
+  }
+  return host;
 }
 
 // Reads the profile; false (with the Windows error) when there is no readable file.
-bool LoadProfile(const std::string& host, std::string* bytes, DWORD* error) {
+bool LoadProfile(const char* file, std::string* bytes, DWORD* error) {
   struct stat info;
-  if (host.empty()) {
-    *error = ERROR_ACCESS_DENIED;
+  const std::string host = ProfileHostPath(file, error);
+  if (host.empty())
     return false;
-  }
   if (stat(host.c_str(), &info) != 0) {
     *error = MissingPathError(host);
     return false;
   }
   if (S_ISDIR(info.st_mode)) {
     *error = ERROR_ACCESS_DENIED;
+    return false;
+  }
+  // A file named with a trailing separator, as if it were a folder.
+  const std::string name = file;
+  if (cp932::EndsWithBackslash(name.data(), name.size()) || name.back() == '/') {
+    *error = ERROR_INVALID_NAME;
     return false;
   }
   if (TheWorld().locked.count(host)) {
@@ -172,14 +186,29 @@ DWORD EmptyText(LPSTR buffer, DWORD size, DWORD error) {
   return 0;
 }
 
-// Copies `text` into the caller's buffer, cut to size - 1 bytes; returns the bytes copied.
+// Copies `text` into the caller's buffer, cut to size - 1 characters, and terminates it; returns
+// the bytes copied. Cut text is counted in characters and then written as bytes: where its
+// double-byte characters do not fit, the last one that does not fit is left out (its bytes in
+// the buffer stay as they were), the text ends at size - 1 all the same, and the error is
+// ERROR_INSUFFICIENT_BUFFER.
 DWORD CopyOut(const std::string& text, LPSTR buffer, DWORD size) {
   if (buffer == nullptr || size == 0)
     return 0;
-  size_t n = text.size() < size - 1 ? text.size() : size - 1;
-  memcpy(buffer, text.data(), n);
-  buffer[n] = 0;
-  return static_cast<DWORD>(n);
+  size_t bytes = 0;
+  for (DWORD chars = 0; bytes < text.size() && chars < size - 1; ++chars)
+    bytes += cp932::CharLength(text.data(), bytes, text.size());
+  if (bytes <= size - 1) {
+    memcpy(buffer, text.data(), bytes);
+    buffer[bytes] = 0;
+    return static_cast<DWORD>(bytes);
+  }
+  size_t fits = 0;
+  while (fits + cp932::CharLength(text.data(), fits, text.size()) <= size - 1)
+    fits += cp932::CharLength(text.data(), fits, text.size());
+  memcpy(buffer, text.data(), fits);
+  buffer[size - 1] = 0;
+  SetLastError(ERROR_INSUFFICIENT_BUFFER);
+  return size - 1;
 }
 
 // A list of zero-terminated names ended by one more zero. When it does not fit (an exact fit
@@ -218,7 +247,7 @@ bool LookUp(const char* file, const std::string& section, const std::string& key
             std::string* value) {
   std::string bytes;
   DWORD error;
-  if (!LoadProfile(ProfileHostPath(file), &bytes, &error)) {
+  if (!LoadProfile(file, &bytes, &error)) {
     SetLastError(error);
     return false;
   }
@@ -267,7 +296,7 @@ DWORD GetPrivateProfileSectionNamesA(LPSTR buffer, DWORD size, LPCSTR file) {
     return sim::EmptyText(buffer, size, error);
   }
   std::string bytes;
-  if (!sim::LoadProfile(sim::ProfileHostPath(file), &bytes, &error)) {
+  if (!sim::LoadProfile(file, &bytes, &error)) {
     return sim::EmptyText(buffer, size, error);
   }
   std::vector<std::string> names;
@@ -285,6 +314,8 @@ DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR default_value,
                         &error)) {
     return sim::EmptyText(buffer, size, error);
   }
+  if (size == 0)
+    return 0;  // no room for anything: the file is not even looked at
   // Lists of sections or keys (a null section or key) are not something this tool asks for.
   if (section == nullptr || key == nullptr) {
     return sim::EmptyText(buffer, size, ERROR_INVALID_PARAMETER);
@@ -307,9 +338,9 @@ BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR
     SetLastError(section == nullptr ? ERROR_FILE_NOT_FOUND : ERROR_INVALID_PARAMETER);
     return FALSE;
   }
-  const std::string host = sim::ProfileHostPath(file);
+  const std::string host = sim::ProfileHostPath(file, &error);
   std::string bytes;
-  if (!sim::LoadProfile(host, &bytes, &error)) {
+  if (!sim::LoadProfile(file, &bytes, &error)) {
     if (error != ERROR_FILE_NOT_FOUND) {
       SetLastError(error);
       return FALSE;

@@ -59,7 +59,7 @@ Value* FindValue(RegistryKey* key, const std::string& name) {
 }
 
 // Walks (and with `create`, makes) the sub-key path below `key`. Returns ERROR_SUCCESS and the
-// key reached, ERROR_FILE_NOT_FOUND or ERROR_BAD_PATHNAME (a leading backslash, an empty part).
+// key reached, ERROR_FILE_NOT_FOUND or ERROR_BAD_PATHNAME (a leading backslash).
 LONG Walk(RegistryKey* key, const char* sub_key, bool create, RegistryKey** result,
           std::string* path, bool* created) {
   *created = false;
@@ -67,12 +67,13 @@ LONG Walk(RegistryKey* key, const char* sub_key, bool create, RegistryKey** resu
     *result = key;
     return ERROR_SUCCESS;
   }
-  std::vector<std::string> parts = SplitPath(sub_key);
-  if (!parts.empty() && parts.back().empty())
-    parts.pop_back();  // a trailing backslash is fine
-  for (const std::string& part : parts) {
-    if (part.empty())
-      return ERROR_BAD_PATHNAME;
+  if (sub_key[0] == '\\')
+    return ERROR_BAD_PATHNAME;  // a sub-key never begins with a backslash
+  // Empty parts (a trailing backslash, two in a row) name nothing and are passed over.
+  std::vector<std::string> parts;
+  for (const std::string& part : SplitPath(sub_key)) {
+    if (!part.empty())
+      parts.push_back(part);
   }
   for (const std::string& part : parts) {
     RegistryKey* child = FindChild(key, part);
@@ -292,6 +293,11 @@ LONG RegSetValueExA(HKEY key, LPCSTR value_name, DWORD reserved, DWORD type, con
   if ((data == nullptr && data_size > 0) || reserved != 0)
     return ERROR_INVALID_PARAMETER;
   std::string bytes(reinterpret_cast<const char*>(data), data ? data_size : 0);
+  // A string whose size leaves out its terminator, where one follows in memory, is stored with
+  // it: Windows reads that one byte further.
+  const bool is_string = type == REG_SZ || type == REG_EXPAND_SZ || type == REG_MULTI_SZ;
+  if (is_string && data_size > 0 && data[data_size - 1] != 0 && data[data_size] == 0)
+    bytes += '\0';
   const std::string name = value_name ? value_name : "";
   if (sim::Value* value = sim::FindValue(owner, name)) {
     value->type = type;

@@ -1,0 +1,291 @@
+// The comparator: the results of the same sequences on the simulated host and on Windows (run
+// under Wine), sequence by sequence. The first difference of a sequence is its disagreement,
+// named by seed and step with what a table row needs: the starting state, the call, both results.
+// Differences that come from Wine behaving unlike Windows are excluded by rule (host/README.md
+// lists them with their reasons); a sequence whose first difference is excluded is compared no
+// further, since every later step may follow from it.
+#include "tests/hostcmp/compare.h"
+
+#include <stdio.h>
+#include <stdlib.h>
+
+#include <fstream>
+#include <map>
+#include <set>
+
+#include "host/cp932.h"
+
+namespace hostcmp {
+namespace {
+
+struct Block {
+  std::vector<std::string> results;  // "r" lines
+  std::vector<std::string> state;    // "s" lines
+};
+
+bool ReadBlocks(const std::string& path, std::map<uint64_t, Block>* blocks, std::string* error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    *error = "cannot read " + path;
+    return false;
+  }
+  std::string text;
+  Block* current = nullptr;
+  while (std::getline(in, text)) {
+    if (!text.empty() && text.back() == '\r')
+      text.pop_back();
+    if (text.compare(0, 4, "seq ") == 0) {
+      current = &(*blocks)[strtoull(text.c_str() + 4, nullptr, 10)];
+    } else if (text == "end") {
+      current = nullptr;
+    } else if (current && text.compare(0, 2, "r ") == 0) {
+      current->results.push_back(text);
+    } else if (current && text.compare(0, 2, "s ") == 0) {
+      current->state.push_back(text);
+    }
+  }
+  return true;
+}
+
+// "r <step> <op> field=value ..." as its fields, decoded.
+struct Result {
+  std::string step;
+  std::string op;
+  std::map<std::string, std::string> fields;
+};
+
+Result ParseResult(const std::string& text) {
+  Line line;
+  Result result;
+  std::vector<std::string> tokens;
+  size_t start = 2;
+  while (start < text.size()) {
+    size_t space = text.find(' ', start);
+    if (space == std::string::npos)
+      space = text.size();
+    tokens.push_back(text.substr(start, space - start));
+    start = space + 1;
+  }
+  if (tokens.size() >= 2) {
+    result.step = tokens[0];
+    result.op = tokens[1];
+  }
+  for (size_t i = 2; i < tokens.size(); ++i) {
+    size_t equals = tokens[i].find('=');
+    std::string value;
+    bool is_null;
+    Unescape(tokens[i].substr(equals + 1), &value, &is_null);
+    result.fields[tokens[i].substr(0, equals)] = value;
+  }
+  return result;
+}
+
+std::string Fold(const std::string& s) {
+  std::string folded = s;
+  for (size_t i = 0; i < folded.size();) {
+    size_t n = cp932::CharLength(folded.data(), i, folded.size());
+    if (n == 1 && folded[i] >= 'a' && folded[i] <= 'z')
+      folded[i] = static_cast<char>(folded[i] - 32);
+    i += n;
+  }
+  return folded;
+}
+
+// A text as a C string literal, ready for a table row (code page 932 bytes as escapes).
+std::string Literal(const std::string& bytes, bool is_null = false) {
+  if (is_null)
+    return "nullptr";
+  std::string out = "\"";
+  char hex[8];
+  bool after_hex = false;
+  for (unsigned char c : bytes) {
+    bool plain = c >= 0x20 && c < 0x7F && c != '"' && c != '\\';
+    if (plain && !(after_hex && isxdigit(c))) {
+      out += static_cast<char>(c);
+      after_hex = false;
+    } else if (c == '"' || c == '\\') {
+      out += '\\';
+      out += static_cast<char>(c);
+      after_hex = false;
+    } else if (c == '\r') {
+      out += "\\r";
+      after_hex = false;
+    } else if (c == '\n') {
+      out += "\\n";
+      after_hex = false;
+    } else {
+      snprintf(hex, sizeof hex, "\\x%02X", c);
+      out += hex;
+      after_hex = true;
+    }
+  }
+  return out + "\"";
+}
+
+std::string ShowFields(const Result& r) {
+  std::string out;
+  for (const auto& field : r.fields)
+    out += " " + field.first + "=" + Literal(field.second);
+  return out;
+}
+
+std::string ShowCall(const Sequence& sequence, const std::string& step) {
+  for (const Line& line : sequence.lines) {
+    if (line.tag != "op" || line.args.empty() || line.args[0] != step)
+      continue;
+    std::string out = line.args[1] + "(";
+    for (size_t i = 2; i < line.args.size(); ++i)
+      out += (i > 2 ? ", " : "") + Literal(line.args[i], line.null[i]);
+    return out + ")";
+  }
+  return "?";
+}
+
+std::string ShowStart(const Sequence& sequence) {
+  std::string out;
+  for (const Line& line : sequence.lines) {
+    if (line.tag == "op")
+      break;
+    out += "    " + line.tag;
+    for (size_t i = 0; i < line.args.size(); ++i)
+      out += " " + Literal(line.args[i], line.null[i]);
+    out += "\n";
+  }
+  return out;
+}
+
+// ---- Rules: where Wine is known to answer unlike Windows ---------------------------------------
+
+// The Windows directory: Wine names it "C:\windows", Windows "C:\Windows", the simulated host
+// "C:\WINDOWS"; file names compare without case, so only the case may differ.
+bool WindowsDirectoryCase(const Result& sim, const Result& win) {
+  if (sim.op != "GetWindowsDirectoryA" || sim.fields.size() != win.fields.size())
+    return false;
+  for (const auto& field : sim.fields) {
+    auto other = win.fields.find(field.first);
+    if (other == win.fields.end())
+      return false;
+    if (field.first == "windir" ? Fold(field.second) != Fold(other->second)
+                                : field.second != other->second) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// RegCreateKeyExA with an empty sub-key opens the key itself; Wine says it was created, every
+// time. What Windows says is not settled, and the tool names a sub-key whenever it creates one.
+const char kEmptySubKeyDisposition[] = "disposition of a key created with an empty sub-key";
+bool EmptySubKeyDisposition(const Sequence& sequence, Result* sim, Result* win) {
+  if (sim->op != "RegCreateKeyExA")
+    return false;
+  for (const Line& line : sequence.lines) {
+    if (line.tag == "op" && line.args[0] == sim->step && line.args.size() > 4 &&
+        line.args[4].empty()) {
+      sim->fields.erase("disposition");
+      win->fields.erase("disposition");
+      return true;
+    }
+  }
+  return false;
+}
+
+// Under Wine as root a read-only profile is written all the same (Unix permissions do not stop
+// root, and Wine checks the read-only attribute only when deleting).
+bool ReadOnlyProfileWritten(const Result& sim, const Result& win) {
+  return sim.op == "WritePrivateProfileStringA" && sim.fields.count("readonly") &&
+         win.fields.count("readonly") && win.fields.at("ret") == "1";
+}
+
+}  // namespace
+
+bool Compare(const std::vector<Sequence>& sequences, const std::string& sim_path,
+             const std::string& win_path, Counts* counts, std::string* report) {
+  std::map<uint64_t, Block> sim;
+  std::map<uint64_t, Block> win;
+  std::string error;
+  if (!ReadBlocks(sim_path, &sim, &error) || !ReadBlocks(win_path, &win, &error)) {
+    *report += error + "\n";
+    return false;
+  }
+  for (const Sequence& sequence : sequences) {
+    ++counts->sequences;
+    auto s = sim.find(sequence.seed);
+    auto w = win.find(sequence.seed);
+    if (s == sim.end() || w == win.end()) {
+      ++counts->disagreements;
+      *report += "seed " + std::to_string(sequence.seed) + ": no results from " +
+                 (s == sim.end() ? "the simulated host" : "Windows") + "\n";
+      continue;
+    }
+    const Block& a = s->second;
+    const Block& b = w->second;
+    std::string difference;
+    std::string excluded;
+    std::set<std::string> set_aside;  // rules that set a field aside and let the comparison go on
+    bool wrote_profile = false;
+    for (size_t i = 0; i < a.results.size() || i < b.results.size(); ++i) {
+      if (i >= a.results.size() || i >= b.results.size()) {
+        difference = "step count: " + std::to_string(a.results.size()) + " against " +
+                     std::to_string(b.results.size());
+        break;
+      }
+      ++counts->calls;
+      Result x = ParseResult(a.results[i]);
+      Result y = ParseResult(b.results[i]);
+      if (x.op == "WritePrivateProfileStringA" && x.fields["ret"] == "1" && y.fields["ret"] == "1")
+        wrote_profile = true;
+      if (x.fields == y.fields)
+        continue;
+      if (WindowsDirectoryCase(x, y))
+        continue;  // not a difference at all: counted nowhere
+      if (EmptySubKeyDisposition(sequence, &x, &y) && x.fields == y.fields) {
+        set_aside.insert(kEmptySubKeyDisposition);
+        continue;
+      }
+      if (ReadOnlyProfileWritten(x, y)) {
+        excluded = "read-only profile written by Wine as root";
+        break;
+      }
+      difference = "step " + x.step + ": " + ShowCall(sequence, x.step) +
+                   "\n    simulated:" + ShowFields(x) + "\n    windows:  " + ShowFields(y);
+      break;
+    }
+    if (difference.empty() && excluded.empty()) {
+      // The state left. A profile Wine has written is its own rewrite of the whole file: those
+      // bytes are not compared, what a reader sees in them is.
+      std::vector<std::string> x;
+      std::vector<std::string> y;
+      for (const std::string& line : a.state) {
+        if (!(wrote_profile && line.compare(0, 7, "s file ") == 0))
+          x.push_back(line);
+      }
+      for (const std::string& line : b.state) {
+        if (!(wrote_profile && line.compare(0, 7, "s file ") == 0))
+          y.push_back(line);
+      }
+      if (wrote_profile && a.state != b.state && x == y)
+        ++counts->exclusions["profile bytes after a write (Wine rewrites the whole file)"];
+      for (size_t i = 0; i < x.size() || i < y.size(); ++i) {
+        if (i < x.size() && i < y.size() && x[i] == y[i])
+          continue;
+        difference = "state after the last step:\n    simulated: " +
+                     (i < x.size() ? x[i] : std::string("(nothing)")) + "\n    windows:   " +
+                     (i < y.size() ? y[i] : std::string("(nothing)"));
+        break;
+      }
+    }
+    for (const std::string& rule : set_aside)
+      ++counts->exclusions[rule];
+    if (!excluded.empty()) {
+      ++counts->exclusions[excluded];
+    } else if (!difference.empty()) {
+      ++counts->disagreements;
+      *report += "DISAGREE seed " + std::to_string(sequence.seed) + " " + difference +
+                 "\n  starting state:\n" + ShowStart(sequence);
+    }
+  }
+  return true;
+}
+
+}  // namespace hostcmp
