@@ -348,7 +348,7 @@ BOOL DeleteFileA(LPCSTR path) {
     SetLastError(sim::MissingPathError(host));
     return FALSE;
   }
-  if (S_ISDIR(info.st_mode) || sim::TheWorld().read_only.count(host)) {
+  if (S_ISDIR(info.st_mode)) {
     SetLastError(ERROR_ACCESS_DENIED);
     return FALSE;
   }
@@ -358,8 +358,13 @@ BOOL DeleteFileA(LPCSTR path) {
     SetLastError(ERROR_INVALID_NAME);
     return FALSE;
   }
+  // A file another program holds open is refused before its read-only attribute is seen.
   if (sim::TheWorld().locked.count(host)) {
     SetLastError(ERROR_SHARING_VIOLATION);
+    return FALSE;
+  }
+  if (sim::TheWorld().read_only.count(host)) {
+    SetLastError(ERROR_ACCESS_DENIED);
     return FALSE;
   }
   unlink(host.c_str());

@@ -24,6 +24,7 @@ struct Line {
   enum Kind { kOther, kSection, kKey } kind;
   std::string name;   // section or key name, trimmed
   std::string value;  // key value, trimmed, quotes removed, up to a zero byte
+  bool has_value;     // false for a line without '=': a key with no value
 };
 
 bool IsBlank(char c) {
@@ -59,7 +60,7 @@ std::vector<Line> ParseLines(const std::string& bytes) {
   std::vector<Line> lines;
   size_t i = 0;
   while (i < bytes.size()) {
-    Line line{i, i, i, Line::kOther, "", ""};
+    Line line{i, i, i, Line::kOther, "", "", false};
     size_t end = i;
     while (end < bytes.size() && bytes[end] != '\r' && bytes[end] != '\n')
       ++end;
@@ -84,8 +85,12 @@ std::vector<Line> ParseLines(const std::string& bytes) {
       // A line beginning with ';' is a comment to people; looked up by its name (";k"), it is a
       // key like any other, as Wine has it. No key the tool looks up begins with ';'.
       size_t equals = FindChar(trimmed, '=', false);
-      if (equals != std::string::npos) {
-        line.kind = Line::kKey;
+      line.kind = Line::kKey;
+      if (equals == std::string::npos) {
+        // A line without '=' names a key that has no value: looked up, it gives the default,
+        // and a later line of the same name is not reached.
+        line.name = trimmed;
+      } else {
         line.name = Trim(trimmed.substr(0, equals));
         std::string value = Trim(trimmed.substr(equals + 1));
         if (value.size() >= 2 && (value[0] == '"' || value[0] == '\'') &&
@@ -93,6 +98,7 @@ std::vector<Line> ParseLines(const std::string& bytes) {
           value = value.substr(1, value.size() - 2);
         }
         line.value = value;
+        line.has_value = true;
       }
     }
     lines.push_back(line);
@@ -258,6 +264,8 @@ bool LookUp(const char* file, const std::string& section, const std::string& key
     return false;
   size_t k = FindKey(lines, s, end, Trim(key));
   if (k == std::string::npos)
+    return false;
+  if (!lines[k].has_value)
     return false;
   *value = lines[k].value;
   return true;

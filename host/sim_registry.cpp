@@ -120,8 +120,10 @@ std::string ValueTarget(const std::string& key_path, const char* name) {
 }
 
 // The start every value operation shares: the call journaled (failing where a fault says so),
-// then the handle and the access it was opened for checked. The key, or nullptr with *rc set.
-RegistryKey* StartValueCall(Op op, HKEY key, LPCSTR value_name, REGSAM needed, LONG* rc) {
+// then the handle, the caller's parameters (`parameter_error` when they are wrong) and the access
+// the handle was opened for checked. The key, or nullptr with *rc set.
+RegistryKey* StartValueCall(Op op, HKEY key, LPCSTR value_name, REGSAM needed, LONG* rc,
+                            LONG parameter_error = ERROR_SUCCESS) {
   std::string path;
   REGSAM access = 0;
   RegistryKey* owner = KeyOfHandle(key, &path, &access);
@@ -130,7 +132,10 @@ RegistryKey* StartValueCall(Op op, HKEY key, LPCSTR value_name, REGSAM needed, L
     *rc = static_cast<LONG>(error);
     return nullptr;
   }
-  *rc = owner == nullptr ? ERROR_INVALID_HANDLE : !(access & needed) ? ERROR_ACCESS_DENIED : 0;
+  *rc = owner == nullptr           ? ERROR_INVALID_HANDLE
+        : parameter_error != 0       ? parameter_error
+        : !(access & needed)         ? ERROR_ACCESS_DENIED
+                                     : ERROR_SUCCESS;
   return *rc == ERROR_SUCCESS ? owner : nullptr;
 }
 
@@ -244,12 +249,16 @@ LONG RegCreateKeyExA(HKEY key, LPCSTR sub_key, DWORD reserved, LPSTR, DWORD, REG
 LONG RegQueryValueExA(HKEY key, LPCSTR value_name, LPDWORD reserved, LPDWORD type, LPBYTE data,
                       LPDWORD data_size) {
   LONG rc;
+  // Data without a size to go with it is refused before the handle's access is looked at.
+  const bool bad_parameters = reserved != nullptr || (data != nullptr && data_size == nullptr);
   sim::RegistryKey* owner =
-      sim::StartValueCall(sim::Op::RegQueryValueExA, key, value_name, KEY_QUERY_VALUE, &rc);
-  if (owner == nullptr)
+      sim::StartValueCall(sim::Op::RegQueryValueExA, key, value_name, KEY_QUERY_VALUE, &rc,
+                          bad_parameters ? ERROR_INVALID_PARAMETER : ERROR_SUCCESS);
+  if (owner == nullptr) {
+    // A caller asking for the size alone learns 0 when there is none to tell.
+    if (data == nullptr && data_size != nullptr)
+      *data_size = 0;
     return rc;
-  if (reserved != nullptr || (data != nullptr && data_size == nullptr)) {
-    return ERROR_INVALID_PARAMETER;
   }
   sim::Value* value = sim::FindValue(owner, value_name ? value_name : "");
   if (value == nullptr) {

@@ -190,6 +190,33 @@ bool EmptySubKeyDisposition(const Sequence& sequence, Result* sim, Result* win) 
   return false;
 }
 
+// A section-name list that does not fit is cut, and its return value says so (the size less 2).
+// Wine cuts it in characters and converts them after, so where a double-byte name is cut the
+// bytes of that last name, the zero after it and the last error (122) are Wine's own; Windows
+// writes two zeros, and is not settled for a cut double-byte name. The tool takes such a list as
+// cut and uses no name of it that is not whole, so the return value and the whole names are
+// compared.
+const char kCutNameList[] = "the last name of a cut section-name list";
+bool CutNameList(const Sequence& sequence, Result* sim, Result* win) {
+  if (sim->op != "GetPrivateProfileSectionNamesA" || sim->fields["ret"] != win->fields["ret"])
+    return false;
+  unsigned long size = 0;
+  for (const Line& line : sequence.lines) {
+    if (line.tag == "op" && line.args[0] == sim->step)
+      size = strtoul(line.args[2].c_str(), nullptr, 10);
+  }
+  const unsigned long ret = strtoul(sim->fields["ret"].c_str(), nullptr, 10);
+  if (size < 3 || ret != size - 2)
+    return false;
+  for (Result* r : {sim, win}) {
+    std::string& list = r->fields["buf"];
+    size_t whole = list.rfind('\0', ret - 1);
+    list = whole == std::string::npos ? "" : list.substr(0, whole + 1);
+    r->fields.erase("err");
+  }
+  return true;
+}
+
 // Under Wine as root a read-only profile is written all the same (Unix permissions do not stop
 // root, and Wine checks the read-only attribute only when deleting).
 bool ReadOnlyProfileWritten(const Result& sim, const Result& win) {
@@ -241,6 +268,10 @@ bool Compare(const std::vector<Sequence>& sequences, const std::string& sim_path
         continue;  // not a difference at all: counted nowhere
       if (EmptySubKeyDisposition(sequence, &x, &y) && x.fields == y.fields) {
         set_aside.insert(kEmptySubKeyDisposition);
+        continue;
+      }
+      if (CutNameList(sequence, &x, &y) && x.fields == y.fields) {
+        set_aside.insert(kCutNameList);
         continue;
       }
       if (ReadOnlyProfileWritten(x, y)) {
