@@ -2,6 +2,8 @@
 // section and key names match case-insensitively (ASCII letters only; double-byte characters
 // compare exactly), blanks around names and values are ignored, the first of duplicate sections
 // or keys wins, and a write edits the file in place, leaving every other byte as it was.
+#include <errno.h>
+#include <iconv.h>
 #include <string.h>
 #include <sys/stat.h>
 
@@ -151,8 +153,48 @@ std::string ProfileHostPath(const char* file, DWORD* error) {
   return host;
 }
 
+// A profile that begins with the bytes FF FE is a Unicode one (UTF-16LE): it is read as its text
+// in code page 932 and written back in UTF-16LE, its first two bytes kept. A character code page
+// 932 has no bytes for reads as '?'.
+const char kUnicodeMark[] = "\xFF\xFE";
+
+std::string Convert(const std::string& in, const char* to, const char* from, size_t unit) {
+  iconv_t cd = iconv_open(to, from);
+  std::string out;
+  if (cd == reinterpret_cast<iconv_t>(-1))
+    return out;
+  char chunk[64];
+  for (size_t i = 0; i < in.size();) {
+    char* src = const_cast<char*>(in.data()) + i;
+    size_t src_left = in.size() - i;
+    char* dst = chunk;
+    size_t dst_left = sizeof chunk;
+    size_t rc = iconv(cd, &src, &src_left, &dst, &dst_left);
+    out.append(chunk, dst - chunk);
+    i = in.size() - src_left;
+    if (rc == static_cast<size_t>(-1) && errno != E2BIG) {
+      out += unit == 2 ? std::string("?") : std::string("?\0", 2);  // no such character
+      i += unit == 2 ? 2 : cp932::CharLength(in.data(), i, in.size());
+      iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    }
+  }
+  iconv_close(cd);
+  return out;
+}
+
+bool IsUnicode(const std::string& bytes) {
+  return bytes.compare(0, 2, kUnicodeMark) == 0;
+}
+std::string FromUnicode(const std::string& bytes) {
+  return Convert(bytes.substr(2, (bytes.size() - 2) & ~static_cast<size_t>(1)), "CP932", "UTF-16LE",
+                 2);
+}
+std::string ToUnicode(const std::string& text) {
+  return kUnicodeMark + Convert(text, "UTF-16LE", "CP932", 1);
+}
+
 // Reads the profile; false (with the Windows error) when there is no readable file.
-bool LoadProfile(const char* file, std::string* bytes, DWORD* error) {
+bool LoadProfile(const char* file, std::string* bytes, DWORD* error, bool* unicode = nullptr) {
   struct stat info;
   const std::string host = ProfileHostPath(file, error);
   if (host.empty())
@@ -177,6 +219,10 @@ bool LoadProfile(const char* file, std::string* bytes, DWORD* error) {
   }
   std::ifstream in(host, std::ios::binary);
   bytes->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  if (unicode)
+    *unicode = IsUnicode(*bytes);
+  if (IsUnicode(*bytes))
+    *bytes = FromUnicode(*bytes);
   return true;
 }
 
@@ -348,7 +394,8 @@ BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR
   }
   const std::string host = sim::ProfileHostPath(file, &error);
   std::string bytes;
-  if (!sim::LoadProfile(file, &bytes, &error)) {
+  bool unicode = false;
+  if (!sim::LoadProfile(file, &bytes, &error, &unicode)) {
     if (error != ERROR_FILE_NOT_FOUND) {
       SetLastError(error);
       return FALSE;
@@ -391,6 +438,8 @@ BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR
       updated = head + wanted_key + "=" + value + "\r\n" + bytes.substr(after.next);
     }
   }
+  if (unicode)
+    updated = sim::ToUnicode(updated);
   std::ofstream out(host, std::ios::binary | std::ios::trunc);
   if (!out) {
     SetLastError(ERROR_PATH_NOT_FOUND);

@@ -132,10 +132,10 @@ RegistryKey* StartValueCall(Op op, HKEY key, LPCSTR value_name, REGSAM needed, L
     *rc = static_cast<LONG>(error);
     return nullptr;
   }
-  *rc = owner == nullptr           ? ERROR_INVALID_HANDLE
-        : parameter_error != 0       ? parameter_error
-        : !(access & needed)         ? ERROR_ACCESS_DENIED
-                                     : ERROR_SUCCESS;
+  *rc = owner == nullptr       ? ERROR_INVALID_HANDLE
+        : parameter_error != 0 ? parameter_error
+        : !(access & needed)   ? ERROR_ACCESS_DENIED
+                               : ERROR_SUCCESS;
   return *rc == ERROR_SUCCESS ? owner : nullptr;
 }
 

@@ -301,8 +301,8 @@ bool Compare(const std::vector<Sequence>& sequences, const std::string& sim_path
         if (i < x.size() && i < y.size() && x[i] == y[i])
           continue;
         difference = "state after the last step:\n    simulated: " +
-                     (i < x.size() ? x[i] : std::string("(nothing)")) + "\n    windows:   " +
-                     (i < y.size() ? y[i] : std::string("(nothing)"));
+                     (i < x.size() ? x[i] : std::string("(nothing)")) +
+                     "\n    windows:   " + (i < y.size() ? y[i] : std::string("(nothing)"));
         break;
       }
     }

@@ -1,6 +1,8 @@
 // The generator of operation sequences: starting states drawn from the shapes profiles and
 // registry values take in users' systems, and calls with the names, sizes and flags the tool
 // passes, and the wrong ones it must survive.
+#include <errno.h>
+#include <iconv.h>
 #include <stdint.h>
 
 #include "tests/hostcmp/sequence.h"
@@ -31,12 +33,14 @@ class Random {
 
 // ソ (83 5C) and 表 (95 5C) end in a backslash byte, ポ (83 7C) in '|', ゾ (83 5D) in ']',
 // ア (83 41) and ヂ (83 61) differ only in a trail byte that looks like a letter's case.
-const std::vector<std::string> kSections = {"S",  "s",   "T",    "辞書", "ソフト", "ポ",
-                                            "xゾy", "ア", "ヂ", "表"};
-const std::vector<std::string> kKeys = {"k", "K", "j", ";k", "#k", "ソ", "ポ", "a b", "name3", "表"};
+const std::vector<std::string> kSections = {"S",  "s",    "T",  "辞書", "ソフト",
+                                            "ポ", "xゾy", "ア", "ヂ",   "表"};
+const std::vector<std::string>& kKeys = KeyNames();
 const std::vector<std::string> kValues = {
-    "v",  "1",   "42", "-7",    "+7",     "42abc", "abc",  "4294967297", "\"abc\"", "'abc'",
-    "\"abc'", "\"", "\"\"", "a\"b\"", "C:\\ソ\\辞書.dic", "辞書辞", "  v  w  ", "１２", "a=b", "ポ"};
+    "v",      "1",        "42",         "-7",      "+7",
+    "42abc",  "abc",      "4294967297", "\"abc\"", "'abc'",
+    "\"abc'", "\"",       "\"\"",       "a\"b\"",  "C:\\ソ\\辞書.dic",
+    "辞書辞", "  v  w  ", "１２",       "a=b",     "ポ"};
 
 std::string Blanks(Random& r) {
   static const std::vector<std::string> kBlanks = {"", "", "", " ", "  ", "\t", " \t"};
@@ -80,6 +84,20 @@ std::string ProfileLine(Random& r) {
   }
 }
 
+// Code page 932 text as UTF-16LE (every text the generator makes is valid code page 932).
+std::string Utf16(const std::string& text) {
+  iconv_t cd = iconv_open("UTF-16LE", "CP932");
+  std::string out(text.size() * 2 + 16, '\0');
+  char* src = const_cast<char*>(text.data());
+  size_t src_left = text.size();
+  char* dst = &out[0];
+  size_t dst_left = out.size();
+  iconv(cd, &src, &src_left, &dst, &dst_left);
+  iconv_close(cd);
+  out.resize(out.size() - dst_left);
+  return out;
+}
+
 std::string ProfileBytes(Random& r) {
   static const std::vector<std::string> kBreaks = {"\r\n", "\r\n", "\r\n", "\n", "\r"};
   const bool mixed = r.Percent(20);
@@ -93,6 +111,9 @@ std::string ProfileBytes(Random& r) {
   }
   if (r.Percent(5))
     bytes += "\x1a";
+  // A Unicode profile: FF FE, then UTF-16LE.
+  if (r.Percent(8))
+    return "\xFF\xFE" + Utf16(bytes);
   return bytes;
 }
 
@@ -142,8 +163,8 @@ std::string PathForm(Random& r, bool for_write) {
   }
 }
 
-const std::vector<std::string> kKeyPaths = {"",     "A",   "a",   "A\\B", "a\\b\\C", "ソフト",
-                                            "ソフト\\表", "A\\", "\\A", "A\\\\B", "B"};
+const std::vector<std::string> kKeyPaths = {
+    "", "A", "a", "A\\B", "a\\b\\C", "ソフト", "ソフト\\表", "A\\", "\\A", "A\\\\B", "B"};
 const std::vector<std::string> kValueNames = {"DIC0", "dic0", "DIC1", "", "ソ", "Active", "ア"};
 const std::vector<uint32_t> kTypes = {1, 1, 1, 2, 7, 3, 3, 4, 0};  // REG_SZ ... REG_NONE
 
@@ -181,13 +202,6 @@ std::string Number(uint64_t n) {
 }
 
 }  // namespace
-
-const std::vector<std::string>& SectionNames() {
-  return kSections;
-}
-const std::vector<std::string>& KeyNames() {
-  return kKeys;
-}
 
 Sequence Generate(uint64_t seed) {
   Random r(seed);
@@ -232,7 +246,9 @@ Sequence Generate(uint64_t seed) {
         open_slots.push_back(i);
     }
     const std::string s = Number(step);
-    auto slot = [&]() { return Number(open_slots[r.Below(static_cast<uint32_t>(open_slots.size()))]); };
+    auto slot = [&]() {
+      return Number(open_slots[r.Below(static_cast<uint32_t>(open_slots.size()))]);
+    };
     switch (r.Below(14)) {
       case 0:
       case 1: {
@@ -246,7 +262,8 @@ Sequence Generate(uint64_t seed) {
       case 3: {
         // Flags: 1 a type pointer, 2 a data buffer, 4 a size pointer.
         static const std::vector<uint32_t> kFlags = {7, 7, 7, 5, 6, 3, 4, 0};
-        static const std::vector<uint32_t> kCaps = {0, 1, 3, 4, 6, 7, 8, 13, 14, 64, 260, 261, 1024};
+        static const std::vector<uint32_t> kCaps = {0,  1,  3,  4,   6,   7,   8,
+                                                    13, 14, 64, 260, 261, 1024};
         add("op", {s, "RegQueryValueExA", slot(), r.Pick(kValueNames), Number(r.Pick(kFlags)),
                    Number(r.Pick(kCaps))});
         break;
@@ -292,7 +309,8 @@ Sequence Generate(uint64_t seed) {
       }
       case 9: {
         static const std::vector<uint32_t> kSizes = {0, 1, 2, 3, 4, 5, 8, 9, 12, 16, 24, 64, 1024};
-        add("op", {s, "GetPrivateProfileSectionNamesA", Number(r.Pick(kSizes)), PathForm(r, false)});
+        add("op",
+            {s, "GetPrivateProfileSectionNamesA", Number(r.Pick(kSizes)), PathForm(r, false)});
         break;
       }
       case 10:
@@ -300,8 +318,8 @@ Sequence Generate(uint64_t seed) {
                    Number(r.Below(20)), PathForm(r, false)});
         break;
       case 11: {
-        static const std::vector<std::string> kWritten = {"", "v", "C:\\ソ\\VezDat10.dic", "2",
-                                                          "辞書", "x y"};
+        static const std::vector<std::string> kWritten = {"",  "v",    "C:\\ソ\\VezDat10.dic",
+                                                          "2", "辞書", "x y"};
         add("op", {s, "WritePrivateProfileStringA", r.Pick(kSections), r.Pick(kKeys),
                    r.Pick(kWritten), PathForm(r, true)});
         break;

@@ -4,6 +4,7 @@
 //   host_compare run <sequence file> <results file>          (on the host it was built for)
 //   host_compare compare <sequence file> <simulated results> <Windows results>
 //
+// The Windows build only runs sequences; generating and comparing happen on the build machine.
 // `compare` prints the first difference of each disagreeing sequence and the counts, and fails
 // when a sequence disagrees or when nothing was compared.
 #include <stdio.h>
@@ -12,8 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "tests/hostcmp/compare.h"
 #include "tests/hostcmp/sequence.h"
+#ifndef _WIN32
+#include "tests/hostcmp/compare.h"
+#endif
 
 namespace {
 
@@ -42,6 +45,7 @@ int main(int argc, char** argv) {
   if (argc < 2)
     return Usage();
   const std::string command = argv[1];
+#ifndef _WIN32
   if (command == "generate" && argc == 5) {
     const uint64_t first = strtoull(argv[2], nullptr, 10);
     const uint64_t count = strtoull(argv[3], nullptr, 10);
@@ -55,6 +59,7 @@ int main(int argc, char** argv) {
     }
     return WriteLines(argv[4], lines) ? 0 : 1;
   }
+#endif
   std::vector<hostcmp::Sequence> sequences;
   std::string error;
   if ((command == "run" && argc == 4) || (command == "compare" && argc == 5)) {
@@ -71,6 +76,9 @@ int main(int argc, char** argv) {
       hostcmp::Run(sequence, &lines);
     return WriteLines(argv[3], lines) ? 0 : 1;
   }
+#ifdef _WIN32
+  return Usage();
+#else
   hostcmp::Counts counts;
   std::string report;
   if (!hostcmp::Compare(sequences, argv[3], argv[4], &counts, &report)) {
@@ -91,4 +99,5 @@ int main(int argc, char** argv) {
     return 1;
   }
   return counts.disagreements == 0 ? 0 : 1;
+#endif
 }

@@ -78,9 +78,8 @@ void PutFile(const std::string& path, const std::string& bytes) {
 std::vector<HANDLE> held_files;
 
 void HoldOpen(const std::string& path) {
-  HANDLE file =
-      CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
-                  nullptr);
+  HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file != INVALID_HANDLE_VALUE)
     held_files.push_back(file);
 }
@@ -329,8 +328,9 @@ void Call(const Line& line, Place& place, std::vector<HKEY>& slots, std::vector<
     std::vector<BYTE> buffer(capacity + 16, 0xCC);
     DWORD type = 0xDEAD;
     DWORD size = capacity;
-    LONG rc = RegQueryValueExA(key, a[3].c_str(), nullptr, (flags & 1) ? &type : nullptr,
-                               (flags & 2) ? buffer.data() : nullptr, (flags & 4) ? &size : nullptr);
+    LONG rc =
+        RegQueryValueExA(key, a[3].c_str(), nullptr, (flags & 1) ? &type : nullptr,
+                         (flags & 2) ? buffer.data() : nullptr, (flags & 4) ? &size : nullptr);
     r.Add("rc", static_cast<unsigned long>(rc));
     if ((flags & 1) && (rc == ERROR_SUCCESS || rc == ERROR_MORE_DATA))
       r.Add("type", type);
@@ -368,8 +368,8 @@ void Call(const Line& line, Place& place, std::vector<HKEY>& slots, std::vector<
     DWORD size = static_cast<DWORD>(Number(a[5]));
     std::vector<char> buffer(size + 16, static_cast<char>(0xCC));
     SetLastError(0);
-    DWORD ret = GetPrivateProfileStringA(Text(line, 2), Text(line, 3), Text(line, 4),
-                                         buffer.data(), size, path(6).c_str());
+    DWORD ret = GetPrivateProfileStringA(Text(line, 2), Text(line, 3), Text(line, 4), buffer.data(),
+                                         size, path(6).c_str());
     DWORD error = GetLastError();
     r.Add("ret", ret);
     r.Add("buf", std::string(buffer.data(), std::min<size_t>(ret + 1, size)));
@@ -385,8 +385,8 @@ void Call(const Line& line, Place& place, std::vector<HKEY>& slots, std::vector<
     r.Add("err", error);
   } else if (op == "GetPrivateProfileIntA") {
     SetLastError(0);
-    UINT ret = GetPrivateProfileIntA(Text(line, 2), Text(line, 3),
-                                     static_cast<INT>(Number(a[4])), path(5).c_str());
+    UINT ret = GetPrivateProfileIntA(Text(line, 2), Text(line, 3), static_cast<INT>(Number(a[4])),
+                                     path(5).c_str());
     DWORD error = GetLastError();
     r.Add("ret", ret);
     r.Add("err", error);
@@ -395,8 +395,8 @@ void Call(const Line& line, Place& place, std::vector<HKEY>& slots, std::vector<
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
       r.Add("readonly", "1");
     SetLastError(0);
-    BOOL ret = WritePrivateProfileStringA(Text(line, 2), Text(line, 3), Text(line, 4),
-                                          path(5).c_str());
+    BOOL ret =
+        WritePrivateProfileStringA(Text(line, 2), Text(line, 3), Text(line, 4), path(5).c_str());
     DWORD error = GetLastError();
     r.Add("ret", ret ? 1ul : 0ul);
     if (!ret)
@@ -449,8 +449,7 @@ void Run(const Sequence& sequence, std::vector<std::string>* out) {
         // Stored exactly: the byte after the data in memory is not a zero.
         const std::string data = a[3] + "X";
         RegSetValueExA(key, a[1].c_str(), 0, static_cast<DWORD>(Number(a[2])),
-                       reinterpret_cast<const BYTE*>(data.data()),
-                       static_cast<DWORD>(a[3].size()));
+                       reinterpret_cast<const BYTE*>(data.data()), static_cast<DWORD>(a[3].size()));
         RegCloseKey(key);
       }
     } else if (line.tag == "dir") {

@@ -7,6 +7,12 @@
 
 namespace hostcmp {
 
+const std::vector<std::string>& KeyNames() {
+  static const std::vector<std::string> names = {"k",  "K",  "j",   ";k",    "#k",
+                                                 "ソ", "ポ", "a b", "name3", "表"};
+  return names;
+}
+
 std::string Escape(const std::string& bytes) {
   if (bytes.empty())
     return "%";

@@ -14,9 +14,9 @@
 namespace hostcmp {
 
 struct Line {
-  std::string tag;                 // "seq", "key", "val", "file", "dir", "lock", "ro", "op", "end"
-  std::vector<std::string> args;   // decoded fields
-  std::vector<bool> null;          // per field: a null pointer
+  std::string tag;                // "seq", "key", "val", "file", "dir", "lock", "ro", "op", "end"
+  std::vector<std::string> args;  // decoded fields
+  std::vector<bool> null;         // per field: a null pointer
 };
 
 std::string Escape(const std::string& bytes);
@@ -36,9 +36,8 @@ bool ReadSequences(const std::string& path, std::vector<Sequence>* sequences, st
 // The generator: one sequence per seed, the same on every machine.
 Sequence Generate(uint64_t seed);
 
-// Names of sections and keys the generator draws from; the runners read every profile through
-// them at the end of a sequence.
-const std::vector<std::string>& SectionNames();
+// Names of keys the generator draws from; the runners read every profile through them at the
+// end of a sequence.
 const std::vector<std::string>& KeyNames();
 
 // Runs one sequence on this host and appends what each call gave, and the state left, as lines:
