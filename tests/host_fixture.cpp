@@ -6,6 +6,8 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <vector>
+
 #include "host/sim_host.h"
 #endif
 
@@ -86,6 +88,21 @@ void MakeReadOnly(const std::string& path) {
   SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY);
 }
 
+static std::vector<HANDLE> held;
+
+void HoldOpen(const std::string& path) {
+  HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file != INVALID_HANDLE_VALUE)
+    held.push_back(file);
+}
+
+void Release() {
+  for (HANDLE file : held)
+    CloseHandle(file);
+  held.clear();
+}
+
 #else
 
 std::string ScratchFolder() {
@@ -111,6 +128,19 @@ bool ReadFileBytes(const std::string& path, std::string* bytes) {
 }
 void MakeReadOnly(const std::string& path) {
   sim::SetReadOnly(path, true);
+}
+
+static std::vector<std::string> held;
+
+void HoldOpen(const std::string& path) {
+  sim::LockFile(path, true);
+  held.push_back(path);
+}
+
+void Release() {
+  for (const std::string& path : held)
+    sim::LockFile(path, false);
+  held.clear();
 }
 
 #endif

@@ -19,5 +19,8 @@ void WriteFileBytes(const std::string& path, const std::string& bytes);
 bool ReadFileBytes(const std::string& path, std::string* bytes);
 void MakeFolder(const std::string& path);
 void MakeReadOnly(const std::string& path);
+// Holds the file open as another program would, sharing it with no one, until Release.
+void HoldOpen(const std::string& path);
+void Release();
 
 }  // namespace hosttest
