@@ -693,18 +693,6 @@ INSTANTIATE_TEST_SUITE_P(
             "補助辞書２", "C:\\ソ\\VezDat10.dic", 0, 1, "",
             "[辞書セット２]\r\n補助辞書１=C:\\A\\a.dic\r\n補助辞書２=C:\\ソ\\VezDat10.dic\r\n",
             false},
-        // A user's own layout: Windows keeps every byte it does not write; Wine rewrites it all.
-        ProfileCase{"WriteKeepsAHandMadeFile", kHandMade, kWrite, "辞書セット２", "補助辞書１",
-                    "C:\\Dic\\VezDat10.dic", 0, 1, "",
-                    "; ATOK profile\n[辞書・学習]\n基本辞書セットNo = 2\n\n[辞書セット２]\n"
-                    "補助辞書１=C:\\Dic\\VezDat10.dic\n\n[Other]\nx=1\n",
-                    true},
-        ProfileCase{
-            "WriteAddsToAHandMadeFile", kHandMade, kWrite, "辞書セット２", "補助辞書２",
-            "C:\\Dic\\VezDat10.dic", 0, 1, "",
-            "; ATOK profile\n[辞書・学習]\n基本辞書セットNo = 2\n\n[辞書セット２]\n"
-            "補助辞書１ = C:\\A\\a.dic\n補助辞書２=C:\\Dic\\VezDat10.dic\r\n\n[Other]\nx=1\n",
-            true},
         ProfileCase{"WriteToAFolderFails", "<folder>", kWrite, "S", "K", "V", 0, 0, "", "", false},
         ProfileCase{"TabsAndCtrlZAreBlanks", "[S]\r\n\tk\t=\tv\x1a\r\n", kString, "S", "k", "d", 16,
                     1, Z("v"), "", false},
@@ -831,11 +819,16 @@ TEST(ProfileRead, CutInsideADoubleByteCharacter) {
   }
 }
 
-// Whatever Wine does to the layout, a write changes no other entry's content.
+// A user's own layout (comments, blank lines, blanks around '=', LF line ends). How a write
+// lays such a file out is the host's affair: Wine rewrites the whole file, and no one has seen
+// what Windows does to the line it replaces. What the tool relies on is what a reader sees: the
+// entry written, and every other entry as it was.
 TEST(ProfileWrite, HandMadeFileKeepsEveryOtherEntry) {
   hosttest::ResetScratch();
   const std::string path = hosttest::ScratchFolder() + "handmade-content.ini";
   hosttest::WriteFileBytes(path, kHandMade);
+  ASSERT_TRUE(WritePrivateProfileStringA("辞書セット２", "補助辞書１", "C:\\Dic\\VezDat11.dic",
+                                         path.c_str()));
   ASSERT_TRUE(WritePrivateProfileStringA("辞書セット２", "補助辞書２", "C:\\Dic\\VezDat10.dic",
                                          path.c_str()));
   char buffer[256];
@@ -844,7 +837,7 @@ TEST(ProfileWrite, HandMadeFileKeepsEveryOtherEntry) {
     const char* key;
     const char* value;
   } entries[] = {{"辞書・学習", "基本辞書セットNo", "2"},
-                 {"辞書セット２", "補助辞書１", "C:\\A\\a.dic"},
+                 {"辞書セット２", "補助辞書１", "C:\\Dic\\VezDat11.dic"},
                  {"辞書セット２", "補助辞書２", "C:\\Dic\\VezDat10.dic"},
                  {"Other", "x", "1"}};
   for (const auto& e : entries) {
@@ -855,6 +848,10 @@ TEST(ProfileWrite, HandMadeFileKeepsEveryOtherEntry) {
   const std::string zero(1, '\0');
   EXPECT_EQ("辞書・学習" + zero + "辞書セット２" + zero + "Other" + zero,
             std::string(buffer, stored));
+  // The comment is still there, and still a comment.
+  std::string bytes;
+  ASSERT_TRUE(hosttest::ReadFileBytes(path, &bytes));
+  EXPECT_NE(std::string::npos, bytes.find("; ATOK profile"));
 }
 
 }  // namespace profiles
