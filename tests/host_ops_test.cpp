@@ -803,10 +803,11 @@ TEST(ProfileRead, CutInsideADoubleByteCharacter) {
     const char* key;
     DWORD size;
     std::string out;  // size bytes
+    DWORD error;
   } rows[] = {
-      {"k", 4, "辞" + Sentinels(1) + std::string(1, '\0')},
-      {"k", 2, Sentinels(1) + std::string(1, '\0')},
-      {"j", 3, "a" + Sentinels(1) + std::string(1, '\0')},
+      {"k", 4, "辞" + Sentinels(1) + std::string(1, '\0'), ERROR_INSUFFICIENT_BUFFER},
+      {"k", 2, Sentinels(1) + std::string(1, '\0'), ERROR_INSUFFICIENT_BUFFER},
+      {"j", 3, "a" + Sentinels(1) + std::string(1, '\0'), ERROR_INSUFFICIENT_BUFFER},
   };
   for (const Row& row : rows) {
     std::string buffer = Sentinels(16);
@@ -815,7 +816,7 @@ TEST(ProfileRead, CutInsideADoubleByteCharacter) {
               GetPrivateProfileStringA("S", row.key, "", &buffer[0], row.size, path.c_str()))
         << row.key << row.size;
     EXPECT_EQ(row.out, buffer.substr(0, row.size)) << row.key << row.size;
-    EXPECT_EQ(static_cast<DWORD>(ERROR_INSUFFICIENT_BUFFER), GetLastError()) << row.key << row.size;
+    EXPECT_EQ(row.error, GetLastError()) << row.key << row.size;
   }
 }
 

@@ -217,6 +217,30 @@ bool CutNameList(const Sequence& sequence, Result* sim, Result* win) {
   return true;
 }
 
+// A quoted value cut by the buffer: Wine cuts it with its quotes and removes them after, so it
+// gives one character less than fits ("abc" in 4 bytes: ab; "" in 1 byte: nothing, and
+// ERROR_INVALID_PARAMETER). What Windows does is not settled;
+// the tool reads with buffers far larger than any value it looks for, and takes a value of the
+// size less one as cut.
+const char kQuotedValueCut[] = "a quoted value cut by the buffer (Wine cuts before unquoting)";
+bool QuotedValueCut(const Sequence& sequence, const Result& sim, const Result& win) {
+  if (sim.op != "GetPrivateProfileStringA")
+    return false;
+  unsigned long size = 0;
+  for (const Line& line : sequence.lines) {
+    if (line.tag == "op" && line.args[0] == sim.step)
+      size = strtoul(line.args[5].c_str(), nullptr, 10);
+  }
+  const unsigned long sim_ret = strtoul(sim.fields.at("ret").c_str(), nullptr, 10);
+  const unsigned long win_ret = strtoul(win.fields.at("ret").c_str(), nullptr, 10);
+  const std::string& a = sim.fields.at("buf");
+  const std::string& b = win.fields.at("buf");
+  // Cut to nothing, Wine's conversion of no characters says ERROR_INVALID_PARAMETER.
+  const bool cut_to_nothing = win_ret == sim_ret && win.fields.at("err") == "87";
+  return size > 0 && sim_ret == size - 1 && (win_ret < sim_ret || cut_to_nothing) &&
+         a.compare(0, win_ret, b, 0, win_ret) == 0;
+}
+
 // Under Wine as root a read-only profile is written all the same (Unix permissions do not stop
 // root, and Wine checks the read-only attribute only when deleting).
 bool ReadOnlyProfileWritten(const Result& sim, const Result& win) {
@@ -273,6 +297,10 @@ bool Compare(const std::vector<Sequence>& sequences, const std::string& sim_path
       if (CutNameList(sequence, &x, &y) && x.fields == y.fields) {
         set_aside.insert(kCutNameList);
         continue;
+      }
+      if (QuotedValueCut(sequence, x, y)) {
+        excluded = kQuotedValueCut;
+        break;
       }
       if (ReadOnlyProfileWritten(x, y)) {
         excluded = "read-only profile written by Wine as root";

@@ -56,31 +56,49 @@ std::string Value(Random& r) {
   return r.Pick(kValues);
 }
 
-// One line of a profile, without its line break.
-std::string ProfileLine(Random& r) {
+// What the starting profiles hold: each key line's file, section and key, so that calls find
+// what is there as often as what is not.
+struct Entry {
+  std::string file;
+  std::string section;
+  std::string key;
+};
+
+// One line of a profile, without its line break; `section` follows the headers, `keys` gets the
+// key names written.
+std::string ProfileLine(Random& r, std::string* section, std::vector<std::string>* keys) {
+  const std::string name = r.Pick(kSections);
+  const std::string key = r.Pick(kKeys);
   switch (r.Below(16)) {
     case 0:
     case 1:
     case 2:
-      return Blanks(r) + "[" + Blanks(r) + r.Pick(kSections) + Blanks(r) + "]" + Blanks(r);
+      *section = name;
+      return Blanks(r) + "[" + Blanks(r) + name + Blanks(r) + "]" + Blanks(r);
     case 3:
-      return "[" + r.Pick(kSections) + "] junk";
+      *section = name;
+      return "[" + name + "] junk";
     case 4:
-      return "[" + r.Pick(kSections);  // no closing bracket
+      return "[" + name;  // no closing bracket
     case 5:
       return "";
     case 6:
       return Blanks(r) + Blanks(r);
     case 7:
-      return "; " + r.Pick(kKeys) + "=" + r.Pick(kValues);
+      keys->push_back(";" + key);
+      return (r.Percent(50) ? "; " : ";") + key + "=" + r.Pick(kValues);
     case 8:
-      return r.Pick(kKeys);  // a line without '='
+      keys->push_back(key);
+      return key;  // a line without '='
     case 9:
-      return r.Pick(kKeys) + "=" + r.Pick(kValues) + "\x1a";
+      keys->push_back(key);
+      return key + "=" + r.Pick(kValues) + "\x1a";
     case 10:
-      return r.Pick(kKeys) + "=a" + std::string(1, '\0') + "b";
+      keys->push_back(key);
+      return key + "=a" + std::string(1, '\0') + "b";
     default:
-      return Blanks(r) + r.Pick(kKeys) + Blanks(r) + "=" + Blanks(r) + Value(r) + Blanks(r);
+      keys->push_back(key);
+      return Blanks(r) + key + Blanks(r) + "=" + Blanks(r) + Value(r) + Blanks(r);
   }
 }
 
@@ -98,14 +116,22 @@ std::string Utf16(const std::string& text) {
   return out;
 }
 
-std::string ProfileBytes(Random& r) {
+std::string ProfileBytes(Random& r, const std::string& file, std::vector<Entry>* entries) {
   static const std::vector<std::string> kBreaks = {"\r\n", "\r\n", "\r\n", "\n", "\r"};
   const bool mixed = r.Percent(20);
   const std::string file_break = r.Pick(kBreaks);
   std::string bytes;
   const uint32_t lines = r.Below(10);
+  std::string section;
   for (uint32_t i = 0; i < lines; ++i) {
-    bytes += ProfileLine(r);
+    std::vector<std::string> keys;
+    bytes += ProfileLine(r, &section, &keys);
+    // Keys before the first section are left out: Wine finds them under the section "", Windows
+    // under "[]", and the tool names a section in every call.
+    for (const std::string& key : keys) {
+      if (!section.empty())
+        entries->push_back(Entry{file, section, key});
+    }
     if (i + 1 < lines || !r.Percent(20))
       bytes += mixed ? r.Pick(kBreaks) : file_break;
   }
@@ -225,9 +251,10 @@ Sequence Generate(uint64_t seed) {
   if (r.Percent(30))
     add("dir", {"sub"});
   std::vector<std::string> files;
+  std::vector<Entry> entries;
   for (uint32_t i = r.Below(4); i > 0; --i) {
     std::string name = r.Pick(kFiles);
-    add("file", {name, ProfileBytes(r)});
+    add("file", {name, ProfileBytes(r, name, &entries)});
     files.push_back(name);
   }
   if (!files.empty() && r.Percent(10))
@@ -299,12 +326,19 @@ Sequence Generate(uint64_t seed) {
         static const std::vector<std::string> kDefaults = {"", "d", "DEF  ", "  x", "辞書"};
         std::string section = r.Pick(kSections);
         std::string key = r.Pick(kKeys);
+        std::string file = PathForm(r, false);
+        if (!entries.empty() && r.Percent(50)) {  // an entry that is there
+          const Entry& entry = r.Pick(entries);
+          section = entry.section;
+          key = entry.key;
+          file = entry.file;
+        }
         if (r.Percent(10))
           section = " " + section + " ";
         if (r.Percent(10))
           key = " " + key;
         add("op", {s, "GetPrivateProfileStringA", section, key, r.Pick(kDefaults),
-                   Number(r.Pick(kSizes)), PathForm(r, false)});
+                   Number(r.Pick(kSizes)), file});
         break;
       }
       case 9: {
@@ -314,14 +348,26 @@ Sequence Generate(uint64_t seed) {
         break;
       }
       case 10:
-        add("op", {s, "GetPrivateProfileIntA", r.Pick(kSections), r.Pick(kKeys),
-                   Number(r.Below(20)), PathForm(r, false)});
+        if (!entries.empty() && r.Percent(50)) {
+          const Entry& entry = r.Pick(entries);
+          add("op", {s, "GetPrivateProfileIntA", entry.section, entry.key, Number(r.Below(20)),
+                     entry.file});
+        } else {
+          add("op", {s, "GetPrivateProfileIntA", r.Pick(kSections), r.Pick(kKeys),
+                     Number(r.Below(20)), PathForm(r, false)});
+        }
         break;
       case 11: {
         static const std::vector<std::string> kWritten = {"",  "v",    "C:\\ソ\\VezDat10.dic",
                                                           "2", "辞書", "x y"};
-        add("op", {s, "WritePrivateProfileStringA", r.Pick(kSections), r.Pick(kKeys),
-                   r.Pick(kWritten), PathForm(r, true)});
+        if (!entries.empty() && r.Percent(50)) {  // over an entry that is there
+          const Entry& entry = r.Pick(entries);
+          add("op", {s, "WritePrivateProfileStringA", entry.section, entry.key, r.Pick(kWritten),
+                     entry.file});
+        } else {
+          add("op", {s, "WritePrivateProfileStringA", r.Pick(kSections), r.Pick(kKeys),
+                     r.Pick(kWritten), PathForm(r, true)});
+        }
         break;
       }
       case 12:
