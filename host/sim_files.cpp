@@ -153,6 +153,15 @@ void LockFile(const std::string& windows_path, bool locked) {
   }
 }
 
+void DenyRead(const std::string& windows_path, bool denied) {
+  std::string host = HostPath(windows_path);
+  if (denied) {
+    TheWorld().unreadable.insert(host);
+  } else {
+    TheWorld().unreadable.erase(host);
+  }
+}
+
 size_t OpenFileCount() {
   size_t n = 0;
   for (const World::File& file : TheWorld().files)
@@ -211,7 +220,8 @@ HANDLE CreateFileA(LPCSTR path, DWORD access, DWORD, LPSECURITY_ATTRIBUTES, DWOR
   struct stat info;
   DWORD last_error = 0;
   if (stat(host.c_str(), &info) == 0) {
-    if (S_ISDIR(info.st_mode) || ((access & GENERIC_WRITE) && w.read_only.count(host))) {
+    if (S_ISDIR(info.st_mode) || ((access & GENERIC_WRITE) && w.read_only.count(host)) ||
+        ((access & GENERIC_READ) && w.unreadable.count(host))) {
       SetLastError(ERROR_ACCESS_DENIED);
       return INVALID_HANDLE_VALUE;
     }

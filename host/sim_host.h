@@ -92,6 +92,10 @@ size_t OpenFileCount();                             // file handles opened and n
 // A file another program holds open without sharing it: opening it fails with
 // ERROR_SHARING_VIOLATION, and so does every profile call on it (its attributes can be read).
 void LockFile(const std::string& windows_path, bool locked);
+// A file whose permissions deny this user reading it: opening it to read fails with
+// ERROR_ACCESS_DENIED, and so does every profile call on it; its attributes can be read, and
+// deleting it is a matter of the folder's permissions, which allow it.
+void DenyRead(const std::string& windows_path, bool denied);
 
 // The process: its whole command line (GetCommandLineA), the local time, and the window
 // station it runs in: one whose surfaces the user sees, a service's (no WSF_VISIBLE), or a

@@ -154,8 +154,8 @@ std::string ProfileHostPath(const char* file, DWORD* error) {
 }
 
 // A profile that begins with the bytes FF FE is a Unicode one (UTF-16LE): it is read as its text
-// in code page 932 and written back in UTF-16LE, its first two bytes kept. A character code page
-// 932 has no bytes for reads as '?'.
+// in code page 932 and written back in UTF-16LE, its first two bytes kept. (A character code
+// page 932 has no bytes for is read as '?' here; no comparison with Windows has settled that.)
 const char kUnicodeMark[] = "\xFF\xFE";
 
 std::string Convert(const std::string& in, const char* to, const char* from, size_t unit) {
@@ -211,6 +211,11 @@ bool LoadProfile(const char* file, std::string* bytes, DWORD* error, bool* unico
   const std::string name = file;
   if (cp932::EndsWithBackslash(name.data(), name.size()) || name.back() == '/') {
     *error = ERROR_INVALID_NAME;
+    return false;
+  }
+  // The file's permissions are checked before other programs' sharing.
+  if (TheWorld().unreadable.count(host)) {
+    *error = ERROR_ACCESS_DENIED;
     return false;
   }
   if (TheWorld().locked.count(host)) {
