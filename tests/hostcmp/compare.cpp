@@ -154,6 +154,29 @@ std::string ShowStart(const Sequence& sequence) {
   return out;
 }
 
+// Argument `index` of the call at `step`, "" when there is none.
+std::string CallArgument(const Sequence& sequence, const std::string& step, size_t index) {
+  for (const Line& line : sequence.lines) {
+    if (line.tag == "op" && line.args[0] == step && index < line.args.size())
+      return line.args[index];
+  }
+  return "";
+}
+
+// A path's last part, folded: the name of the file it names.
+std::string LastPart(const std::string& path) {
+  std::string last;
+  for (size_t i = 0; i < path.size();) {
+    size_t n = cp932::CharLength(path.data(), i, path.size());
+    if (n == 1 && (path[i] == '\\' || path[i] == '/'))
+      last.clear();
+    else
+      last.append(path, i, n);
+    i += n;
+  }
+  return Fold(last);
+}
+
 // ---- Rules: where Wine is known to answer unlike Windows ---------------------------------------
 
 // The Windows directory: Wine names it "C:\windows", Windows "C:\Windows", the simulated host
@@ -274,7 +297,7 @@ bool Compare(const std::vector<Sequence>& sequences, const std::string& sim_path
     std::string difference;
     std::string excluded;
     std::set<std::string> set_aside;  // rules that set a field aside and let the comparison go on
-    bool wrote_profile = false;
+    std::set<std::string> written;    // file names (last part, folded) of profiles written
     for (size_t i = 0; i < a.results.size() || i < b.results.size(); ++i) {
       if (i >= a.results.size() || i >= b.results.size()) {
         difference = "step count: " + std::to_string(a.results.size()) + " against " +
@@ -285,7 +308,7 @@ bool Compare(const std::vector<Sequence>& sequences, const std::string& sim_path
       Result x = ParseResult(a.results[i]);
       Result y = ParseResult(b.results[i]);
       if (x.op == "WritePrivateProfileStringA" && x.fields["ret"] == "1" && y.fields["ret"] == "1")
-        wrote_profile = true;
+        written.insert(LastPart(CallArgument(sequence, x.step, 5)));
       if (x.fields == y.fields)
         continue;
       if (WindowsDirectoryCase(x, y))
@@ -313,17 +336,26 @@ bool Compare(const std::vector<Sequence>& sequences, const std::string& sim_path
     if (difference.empty() && excluded.empty()) {
       // The state left. A profile Wine has written is its own rewrite of the whole file: those
       // bytes are not compared, what a reader sees in them is.
+      // (Every file of a sequence has a name of its own, so its last part tells which it is.)
+      auto rewritten = [&](const std::string& line) {
+        if (line.compare(0, 7, "s file ") != 0)
+          return false;
+        std::string name;
+        bool is_null;
+        Unescape(line.substr(7, line.find(' ', 7) - 7), &name, &is_null);
+        return written.count(LastPart(name)) > 0;
+      };
       std::vector<std::string> x;
       std::vector<std::string> y;
       for (const std::string& line : a.state) {
-        if (!(wrote_profile && line.compare(0, 7, "s file ") == 0))
+        if (!rewritten(line))
           x.push_back(line);
       }
       for (const std::string& line : b.state) {
-        if (!(wrote_profile && line.compare(0, 7, "s file ") == 0))
+        if (!rewritten(line))
           y.push_back(line);
       }
-      if (wrote_profile && a.state != b.state && x == y)
+      if (a.state != b.state && x == y)
         ++counts->exclusions["profile bytes after a write (Wine rewrites the whole file)"];
       for (size_t i = 0; i < x.size() || i < y.size(); ++i) {
         if (i < x.size() && i < y.size() && x[i] == y[i])
