@@ -81,6 +81,10 @@ void WriteFile(const std::string& windows_path, const std::string& bytes);  // c
 bool ReadFile(const std::string& windows_path, std::string* bytes);
 void MakeDirectory(const std::string& windows_path);
 bool Exists(const std::string& windows_path);
+// Profiles that begin with FF FE hold UTF-16LE: the code page 932 text such bytes hold (other
+// bytes are that text already), and the bytes of a Unicode profile holding `text`.
+std::string ProfileText(const std::string& bytes);
+std::string UnicodeProfileBytes(const std::string& text);
 // Every file below the simulated drives, as Windows paths ("C:\Dic\VezDim97.dic").
 std::vector<std::string> AllFiles();
 void SetReadOnly(const std::string& windows_path, bool read_only);

@@ -325,6 +325,17 @@ bool LookUp(const char* file, const std::string& section, const std::string& key
 }  // namespace
 }  // namespace sim
 
+namespace sim {
+
+std::string ProfileText(const std::string& bytes) {
+  return IsUnicode(bytes) ? FromUnicode(bytes) : bytes;
+}
+std::string UnicodeProfileBytes(const std::string& text) {
+  return ToUnicode(text);
+}
+
+}  // namespace sim
+
 UINT GetPrivateProfileIntA(LPCSTR section, LPCSTR key, INT default_value, LPCSTR file) {
   DWORD error;
   if (sim::CallMustFail(sim::Op::GetPrivateProfileIntA, sim::Target(file, section, key), &error)) {

@@ -1,10 +1,9 @@
 // The generator of operation sequences: starting states drawn from the shapes profiles and
 // registry values take in users' systems, and calls with the names, sizes and flags the tool
 // passes, and the wrong ones it must survive.
-#include <errno.h>
-#include <iconv.h>
 #include <stdint.h>
 
+#include "host/sim_host.h"
 #include "tests/hostcmp/sequence.h"
 
 namespace hostcmp {
@@ -102,20 +101,6 @@ std::string ProfileLine(Random& r, std::string* section, std::vector<std::string
   }
 }
 
-// Code page 932 text as UTF-16LE (every text the generator makes is valid code page 932).
-std::string Utf16(const std::string& text) {
-  iconv_t cd = iconv_open("UTF-16LE", "CP932");
-  std::string out(text.size() * 2 + 16, '\0');
-  char* src = const_cast<char*>(text.data());
-  size_t src_left = text.size();
-  char* dst = &out[0];
-  size_t dst_left = out.size();
-  iconv(cd, &src, &src_left, &dst, &dst_left);
-  iconv_close(cd);
-  out.resize(out.size() - dst_left);
-  return out;
-}
-
 std::string ProfileBytes(Random& r, const std::string& file, std::vector<Entry>* entries) {
   static const std::vector<std::string> kBreaks = {"\r\n", "\r\n", "\r\n", "\n", "\r"};
   const bool mixed = r.Percent(20);
@@ -139,7 +124,7 @@ std::string ProfileBytes(Random& r, const std::string& file, std::vector<Entry>*
     bytes += "\x1a";
   // A Unicode profile: FF FE, then UTF-16LE.
   if (r.Percent(8))
-    return "\xFF\xFE" + Utf16(bytes);
+    return sim::UnicodeProfileBytes(bytes);
   return bytes;
 }
 
