@@ -55,7 +55,6 @@ struct Result {
 };
 
 Result ParseResult(const std::string& text) {
-  Line line;
   Result result;
   std::vector<std::string> tokens;
   size_t start = 2;
