@@ -31,9 +31,10 @@ class Random {
 };
 
 // ソ (83 5C) and 表 (95 5C) end in a backslash byte, ポ (83 7C) in '|', ゾ (83 5D) in ']',
-// ア (83 41) and ヂ (83 61) differ only in a trail byte that looks like a letter's case.
-const std::vector<std::string> kSections = {"S",  "s",    "T",  "辞書", "ソフト",
-                                            "ポ", "xゾy", "ア", "ヂ",   "表"};
+// ア (83 41) and ヂ (83 61) differ only in a trail byte that looks like a letter's case; "a]b"
+// holds a ']' of its own.
+const std::vector<std::string> kSections = {"S",    "s",  "T",  "辞書", "ソフト", "ポ",
+                                            "xゾy", "ア", "ヂ", "表",   "a]b"};
 const std::vector<std::string>& kKeys = KeyNames();
 const std::vector<std::string> kValues = {
     "v",      "1",        "42",         "-7",      "+7",
@@ -106,6 +107,11 @@ std::string ProfileBytes(Random& r, const std::string& file, std::vector<Entry>*
   const bool mixed = r.Percent(20);
   const std::string file_break = r.Pick(kBreaks);
   std::string bytes;
+  // Now and then more sections than a name list of 1024 bytes holds.
+  if (r.Percent(3)) {
+    for (uint32_t i = 60 + r.Below(100); i > 0; --i)
+      bytes += "[Section" + std::to_string(i) + "]" + file_break;
+  }
   const uint32_t lines = r.Below(10);
   std::string section;
   for (uint32_t i = 0; i < lines; ++i) {

@@ -498,8 +498,10 @@ void Run(const Sequence& sequence, std::vector<std::string>* out) {
     DWORD stored = GetPrivateProfileSectionNamesA(names.data(), 8192, path.c_str());
     std::string list(names.data(), std::min<size_t>(stored, names.size()));
     out->push_back("s sections " + Escape(file.name) + " " + Escape(list));
+    // Every key of the first 16 sections (a profile of a hundred sections would cost more reads
+    // than all its sequence's calls).
     std::set<std::string> seen;
-    for (size_t i = 0; i < list.size();) {
+    for (size_t i = 0; i < list.size() && seen.size() < 16;) {
       std::string section = list.c_str() + i;
       i += section.size() + 1;
       if (!seen.insert(Fold(section)).second)
