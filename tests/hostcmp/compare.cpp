@@ -142,9 +142,17 @@ std::string ShowCall(const Sequence& sequence, const std::string& step) {
 
 std::string ShowStart(const Sequence& sequence) {
   std::string out;
-  for (const Line& line : sequence.lines) {
+  for (size_t i = 0; i < sequence.lines.size(); ++i) {
+    const Line& line = sequence.lines[i];
     if (line.tag == "op")
       break;
+    bool written_again = false;  // a later "file" line of the same name replaces this one
+    for (size_t j = i + 1; line.tag == "file" && j < sequence.lines.size(); ++j) {
+      written_again = written_again || (sequence.lines[j].tag == "file" &&
+                                        sequence.lines[j].args[0] == line.args[0]);
+    }
+    if (written_again)
+      continue;
     out += "    " + line.tag;
     for (size_t i = 0; i < line.args.size(); ++i)
       out += " " + Literal(line.args[i], line.null[i]);
