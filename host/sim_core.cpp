@@ -1,8 +1,8 @@
 // Journal, fault injection and the parts of the simulated host that belong to no one service.
 #include <filesystem>
 
+#include "host/cp932.h"
 #include "host/sim_internal.h"
-#include "setup/text.h"
 
 namespace sim {
 

@@ -10,8 +10,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "host/cp932.h"
 #include "host/sim_internal.h"
-#include "setup/text.h"
 
 namespace sim {
 namespace {
@@ -161,6 +161,15 @@ void SymbolicLink(const std::string& target, const std::string& link) {
   symlink(HostPath(target).c_str(), HostPath(link).c_str());
 }
 
+void DenyRead(const std::string& windows_path, bool denied) {
+  std::string host = HostPath(windows_path);
+  if (denied) {
+    TheWorld().unreadable.insert(host);
+  } else {
+    TheWorld().unreadable.erase(host);
+  }
+}
+
 size_t OpenFileCount() {
   size_t n = 0;
   for (const World::File& file : TheWorld().files)
@@ -227,7 +236,8 @@ HANDLE CreateFileA(LPCSTR path, DWORD access, DWORD, LPSECURITY_ATTRIBUTES, DWOR
     }
     last_error = disposition == OPEN_EXISTING ? 0 : ERROR_ALREADY_EXISTS;
   } else if (stat(host.c_str(), &info) == 0) {
-    if (S_ISDIR(info.st_mode) || ((access & GENERIC_WRITE) && w.read_only.count(host))) {
+    if (S_ISDIR(info.st_mode) || ((access & GENERIC_WRITE) && w.read_only.count(host)) ||
+        ((access & GENERIC_READ) && w.unreadable.count(host))) {
       SetLastError(ERROR_ACCESS_DENIED);
       return INVALID_HANDLE_VALUE;
     }
@@ -392,12 +402,23 @@ BOOL DeleteFileA(LPCSTR path) {
     SetLastError(sim::MissingPathError(host));
     return FALSE;
   }
-  if (S_ISDIR(info.st_mode) || sim::TheWorld().read_only.count(host)) {
+  if (S_ISDIR(info.st_mode)) {
     SetLastError(ERROR_ACCESS_DENIED);
     return FALSE;
   }
+  // A file named with a trailing separator, as if it were a folder, is not a name of it.
+  const std::string text = path;
+  if (cp932::EndsWithBackslash(text.data(), text.size()) || text.back() == '/') {
+    SetLastError(ERROR_INVALID_NAME);
+    return FALSE;
+  }
+  // A file another program holds open is refused before its read-only attribute is seen.
   if (sim::TheWorld().locked.count(host)) {
     SetLastError(ERROR_SHARING_VIOLATION);
+    return FALSE;
+  }
+  if (sim::TheWorld().read_only.count(host)) {
+    SetLastError(ERROR_ACCESS_DENIED);
     return FALSE;
   }
   unlink(host.c_str());

@@ -82,6 +82,10 @@ void WriteFile(const std::string& windows_path, const std::string& bytes);  // c
 bool ReadFile(const std::string& windows_path, std::string* bytes);
 void MakeDirectory(const std::string& windows_path);
 bool Exists(const std::string& windows_path);
+// Profiles that begin with FF FE hold UTF-16LE: the code page 932 text such bytes hold (other
+// bytes are that text already), and the bytes of a Unicode profile holding `text`.
+std::string ProfileText(const std::string& bytes);
+std::string UnicodeProfileBytes(const std::string& text);
 // Every file below the simulated drives, as Windows paths ("C:\Dic\VezDim97.dic").
 std::vector<std::string> AllFiles();
 void SetReadOnly(const std::string& windows_path, bool read_only);
@@ -98,6 +102,10 @@ void LockFile(const std::string& windows_path, bool locked);
 // is the link's own).
 void HardLink(const std::string& existing, const std::string& new_name);
 void SymbolicLink(const std::string& target, const std::string& link);
+// A file whose permissions deny this user reading it: opening it to read fails with
+// ERROR_ACCESS_DENIED, and so does every profile call on it; its attributes can be read, and
+// deleting it is a matter of the folder's permissions, which allow it.
+void DenyRead(const std::string& windows_path, bool denied);
 
 // The process: its whole command line (GetCommandLineA), the local time, and the window
 // station it runs in: one whose surfaces the user sees, a service's (no WSF_VISIBLE), or a

@@ -40,8 +40,9 @@ struct World {
   std::string windows_directory = "C:\\WINDOWS";
   std::string current_directory = "C:\\";
   std::string app_data = "C:\\Documents and Settings\\user\\Application Data";
-  std::set<std::string> read_only;  // host paths
-  std::set<std::string> locked;     // host paths held open elsewhere without sharing
+  std::set<std::string> read_only;   // host paths
+  std::set<std::string> locked;      // host paths held open elsewhere without sharing
+  std::set<std::string> unreadable;  // host paths whose permissions deny reading
   struct File {
     std::string host_path;
     DWORD access;

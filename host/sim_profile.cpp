@@ -2,14 +2,16 @@
 // section and key names match case-insensitively (ASCII letters only; double-byte characters
 // compare exactly), blanks around names and values are ignored, the first of duplicate sections
 // or keys wins, and a write edits the file in place, leaving every other byte as it was.
+#include <errno.h>
+#include <iconv.h>
 #include <string.h>
 #include <sys/stat.h>
 
 #include <fstream>
 #include <iterator>
 
+#include "host/cp932.h"
 #include "host/sim_internal.h"
-#include "setup/text.h"
 
 namespace sim {
 
@@ -24,6 +26,7 @@ struct Line {
   enum Kind { kOther, kSection, kKey } kind;
   std::string name;   // section or key name, trimmed
   std::string value;  // key value, trimmed, quotes removed, up to a zero byte
+  bool has_value;     // false for a line without '=': a key with no value
 };
 
 bool IsBlank(char c) {
@@ -59,7 +62,7 @@ std::vector<Line> ParseLines(const std::string& bytes) {
   std::vector<Line> lines;
   size_t i = 0;
   while (i < bytes.size()) {
-    Line line{i, i, i, Line::kOther, "", ""};
+    Line line{i, i, i, Line::kOther, "", "", false};
     size_t end = i;
     while (end < bytes.size() && bytes[end] != '\r' && bytes[end] != '\n')
       ++end;
@@ -84,8 +87,12 @@ std::vector<Line> ParseLines(const std::string& bytes) {
       // A line beginning with ';' is a comment to people; looked up by its name (";k"), it is a
       // key like any other, as Wine has it. No key the tool looks up begins with ';'.
       size_t equals = FindChar(trimmed, '=', false);
-      if (equals != std::string::npos) {
-        line.kind = Line::kKey;
+      line.kind = Line::kKey;
+      if (equals == std::string::npos) {
+        // A line without '=' names a key that has no value: looked up, it gives the default,
+        // and a later line of the same name is not reached.
+        line.name = trimmed;
+      } else {
         line.name = Trim(trimmed.substr(0, equals));
         std::string value = Trim(trimmed.substr(equals + 1));
         if (value.size() >= 2 && (value[0] == '"' || value[0] == '\'') &&
@@ -93,6 +100,7 @@ std::vector<Line> ParseLines(const std::string& bytes) {
           value = value.substr(1, value.size() - 2);
         }
         line.value = value;
+        line.has_value = true;
       }
     }
     lines.push_back(line);
@@ -124,30 +132,89 @@ size_t FindKey(const std::vector<Line>& lines, size_t section, size_t end, const
   return std::string::npos;
 }
 
-// The file a profile name stands for: a bare name lives in the Windows directory.
-std::string ProfileHostPath(const char* file) {
+// The file a profile name stands for: a bare name lives in the Windows directory. "" with the
+// error of opening it when the name names no file: empty (ERROR_ACCESS_DENIED), or with
+// characters no file name holds (ERROR_INVALID_NAME).
+std::string ProfileHostPath(const char* file, DWORD* error) {
   std::string name = file ? file : "";
-  if (name.empty())
+  if (name.empty()) {
+    *error = ERROR_ACCESS_DENIED;
     return "";
+  }
   bool bare = name.find('\\') == std::string::npos && name.find('/') == std::string::npos &&
               name.find(':') == std::string::npos;
   if (bare)
     name = TheWorld().windows_directory + "\\" + name;
-  return HostPath(name);
+  std::string host = HostPath(name);
+  if (host.empty()) {
+    *error = ERROR_INVALID_NAME;
+    return "";
+  }
+  return host;
+}
+
+// A profile that begins with the bytes FF FE is a Unicode one (UTF-16LE): it is read as its text
+// in code page 932 and written back in UTF-16LE, its first two bytes kept. (A character code
+// page 932 has no bytes for is read as '?' here; no comparison with Windows has settled that.)
+const char kUnicodeMark[] = "\xFF\xFE";
+
+std::string Convert(const std::string& in, const char* to, const char* from, size_t unit) {
+  iconv_t cd = iconv_open(to, from);
+  std::string out;
+  if (cd == reinterpret_cast<iconv_t>(-1))
+    return out;
+  char chunk[64];
+  for (size_t i = 0; i < in.size();) {
+    char* src = const_cast<char*>(in.data()) + i;
+    size_t src_left = in.size() - i;
+    char* dst = chunk;
+    size_t dst_left = sizeof chunk;
+    size_t rc = iconv(cd, &src, &src_left, &dst, &dst_left);
+    out.append(chunk, dst - chunk);
+    i = in.size() - src_left;
+    if (rc == static_cast<size_t>(-1) && errno != E2BIG) {
+      out += unit == 2 ? std::string("?") : std::string("?\0", 2);  // no such character
+      i += unit == 2 ? 2 : cp932::CharLength(in.data(), i, in.size());
+      iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    }
+  }
+  iconv_close(cd);
+  return out;
+}
+
+bool IsUnicode(const std::string& bytes) {
+  return bytes.compare(0, 2, kUnicodeMark) == 0;
+}
+std::string FromUnicode(const std::string& bytes) {
+  return Convert(bytes.substr(2, (bytes.size() - 2) & ~static_cast<size_t>(1)), "CP932", "UTF-16LE",
+                 2);
+}
+std::string ToUnicode(const std::string& text) {
+  return kUnicodeMark + Convert(text, "UTF-16LE", "CP932", 1);
 }
 
 // Reads the profile; false (with the Windows error) when there is no readable file.
-bool LoadProfile(const std::string& host, std::string* bytes, DWORD* error) {
+bool LoadProfile(const char* file, std::string* bytes, DWORD* error, bool* unicode = nullptr) {
   struct stat info;
-  if (host.empty()) {
-    *error = ERROR_ACCESS_DENIED;
+  const std::string host = ProfileHostPath(file, error);
+  if (host.empty())
     return false;
-  }
   if (stat(host.c_str(), &info) != 0) {
     *error = MissingPathError(host);
     return false;
   }
   if (S_ISDIR(info.st_mode)) {
+    *error = ERROR_ACCESS_DENIED;
+    return false;
+  }
+  // A file named with a trailing separator, as if it were a folder.
+  const std::string name = file;
+  if (cp932::EndsWithBackslash(name.data(), name.size()) || name.back() == '/') {
+    *error = ERROR_INVALID_NAME;
+    return false;
+  }
+  // The file's permissions are checked before other programs' sharing.
+  if (TheWorld().unreadable.count(host)) {
     *error = ERROR_ACCESS_DENIED;
     return false;
   }
@@ -157,6 +224,10 @@ bool LoadProfile(const std::string& host, std::string* bytes, DWORD* error) {
   }
   std::ifstream in(host, std::ios::binary);
   bytes->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  if (unicode)
+    *unicode = IsUnicode(*bytes);
+  if (IsUnicode(*bytes))
+    *bytes = FromUnicode(*bytes);
   return true;
 }
 
@@ -172,14 +243,29 @@ DWORD EmptyText(LPSTR buffer, DWORD size, DWORD error) {
   return 0;
 }
 
-// Copies `text` into the caller's buffer, cut to size - 1 bytes; returns the bytes copied.
+// Copies `text` into the caller's buffer, cut to size - 1 characters, and terminates it; returns
+// the bytes copied. Cut text is counted in characters and then written as bytes: where its
+// double-byte characters do not fit, the last one that does not fit is left out (its bytes in
+// the buffer stay as they were), the text ends at size - 1 all the same, and the error is
+// ERROR_INSUFFICIENT_BUFFER.
 DWORD CopyOut(const std::string& text, LPSTR buffer, DWORD size) {
   if (buffer == nullptr || size == 0)
     return 0;
-  size_t n = text.size() < size - 1 ? text.size() : size - 1;
-  memcpy(buffer, text.data(), n);
-  buffer[n] = 0;
-  return static_cast<DWORD>(n);
+  size_t bytes = 0;
+  for (DWORD chars = 0; bytes < text.size() && chars < size - 1; ++chars)
+    bytes += cp932::CharLength(text.data(), bytes, text.size());
+  if (bytes <= size - 1) {
+    memcpy(buffer, text.data(), bytes);
+    buffer[bytes] = 0;
+    return static_cast<DWORD>(bytes);
+  }
+  size_t fits = 0;
+  while (fits + cp932::CharLength(text.data(), fits, text.size()) <= size - 1)
+    fits += cp932::CharLength(text.data(), fits, text.size());
+  memcpy(buffer, text.data(), fits);
+  buffer[size - 1] = 0;
+  SetLastError(ERROR_INSUFFICIENT_BUFFER);
+  return size - 1;
 }
 
 // A list of zero-terminated names ended by one more zero. When it does not fit (an exact fit
@@ -218,7 +304,7 @@ bool LookUp(const char* file, const std::string& section, const std::string& key
             std::string* value) {
   std::string bytes;
   DWORD error;
-  if (!LoadProfile(ProfileHostPath(file), &bytes, &error)) {
+  if (!LoadProfile(file, &bytes, &error)) {
     SetLastError(error);
     return false;
   }
@@ -230,11 +316,24 @@ bool LookUp(const char* file, const std::string& section, const std::string& key
   size_t k = FindKey(lines, s, end, Trim(key));
   if (k == std::string::npos)
     return false;
+  if (!lines[k].has_value)
+    return false;
   *value = lines[k].value;
   return true;
 }
 
 }  // namespace
+}  // namespace sim
+
+namespace sim {
+
+std::string ProfileText(const std::string& bytes) {
+  return IsUnicode(bytes) ? FromUnicode(bytes) : bytes;
+}
+std::string UnicodeProfileBytes(const std::string& text) {
+  return ToUnicode(text);
+}
+
 }  // namespace sim
 
 UINT GetPrivateProfileIntA(LPCSTR section, LPCSTR key, INT default_value, LPCSTR file) {
@@ -267,7 +366,7 @@ DWORD GetPrivateProfileSectionNamesA(LPSTR buffer, DWORD size, LPCSTR file) {
     return sim::EmptyText(buffer, size, error);
   }
   std::string bytes;
-  if (!sim::LoadProfile(sim::ProfileHostPath(file), &bytes, &error)) {
+  if (!sim::LoadProfile(file, &bytes, &error)) {
     return sim::EmptyText(buffer, size, error);
   }
   std::vector<std::string> names;
@@ -285,6 +384,8 @@ DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR default_value,
                         &error)) {
     return sim::EmptyText(buffer, size, error);
   }
+  if (size == 0)
+    return 0;  // no room for anything: the file is not even looked at
   // Lists of sections or keys (a null section or key) are not something this tool asks for.
   if (section == nullptr || key == nullptr) {
     return sim::EmptyText(buffer, size, ERROR_INVALID_PARAMETER);
@@ -307,9 +408,10 @@ BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR
     SetLastError(section == nullptr ? ERROR_FILE_NOT_FOUND : ERROR_INVALID_PARAMETER);
     return FALSE;
   }
-  const std::string host = sim::ProfileHostPath(file);
+  const std::string host = sim::ProfileHostPath(file, &error);
   std::string bytes;
-  if (!sim::LoadProfile(host, &bytes, &error)) {
+  bool unicode = false;
+  if (!sim::LoadProfile(file, &bytes, &error, &unicode)) {
     if (error != ERROR_FILE_NOT_FOUND) {
       SetLastError(error);
       return FALSE;
@@ -352,6 +454,8 @@ BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR
       updated = head + wanted_key + "=" + value + "\r\n" + bytes.substr(after.next);
     }
   }
+  if (unicode)
+    updated = sim::ToUnicode(updated);
   std::ofstream out(host, std::ios::binary | std::ios::trunc);
   if (!out) {
     SetLastError(ERROR_PATH_NOT_FOUND);

@@ -59,7 +59,7 @@ Value* FindValue(RegistryKey* key, const std::string& name) {
 }
 
 // Walks (and with `create`, makes) the sub-key path below `key`. Returns ERROR_SUCCESS and the
-// key reached, ERROR_FILE_NOT_FOUND or ERROR_BAD_PATHNAME (a leading backslash, an empty part).
+// key reached, ERROR_FILE_NOT_FOUND or ERROR_BAD_PATHNAME (a leading backslash).
 LONG Walk(RegistryKey* key, const char* sub_key, bool create, RegistryKey** result,
           std::string* path, bool* created) {
   *created = false;
@@ -67,12 +67,13 @@ LONG Walk(RegistryKey* key, const char* sub_key, bool create, RegistryKey** resu
     *result = key;
     return ERROR_SUCCESS;
   }
-  std::vector<std::string> parts = SplitPath(sub_key);
-  if (!parts.empty() && parts.back().empty())
-    parts.pop_back();  // a trailing backslash is fine
-  for (const std::string& part : parts) {
-    if (part.empty())
-      return ERROR_BAD_PATHNAME;
+  if (sub_key[0] == '\\')
+    return ERROR_BAD_PATHNAME;  // a sub-key never begins with a backslash
+  // Empty parts (a trailing backslash, two in a row) name nothing and are passed over.
+  std::vector<std::string> parts;
+  for (const std::string& part : SplitPath(sub_key)) {
+    if (!part.empty())
+      parts.push_back(part);
   }
   for (const std::string& part : parts) {
     RegistryKey* child = FindChild(key, part);
@@ -119,8 +120,10 @@ std::string ValueTarget(const std::string& key_path, const char* name) {
 }
 
 // The start every value operation shares: the call journaled (failing where a fault says so),
-// then the handle and the access it was opened for checked. The key, or nullptr with *rc set.
-RegistryKey* StartValueCall(Op op, HKEY key, LPCSTR value_name, REGSAM needed, LONG* rc) {
+// then the handle, the caller's parameters (`parameter_error` when they are wrong) and the access
+// the handle was opened for checked. The key, or nullptr with *rc set.
+RegistryKey* StartValueCall(Op op, HKEY key, LPCSTR value_name, REGSAM needed, LONG* rc,
+                            LONG parameter_error = ERROR_SUCCESS) {
   std::string path;
   REGSAM access = 0;
   RegistryKey* owner = KeyOfHandle(key, &path, &access);
@@ -129,7 +132,10 @@ RegistryKey* StartValueCall(Op op, HKEY key, LPCSTR value_name, REGSAM needed, L
     *rc = static_cast<LONG>(error);
     return nullptr;
   }
-  *rc = owner == nullptr ? ERROR_INVALID_HANDLE : !(access & needed) ? ERROR_ACCESS_DENIED : 0;
+  *rc = owner == nullptr       ? ERROR_INVALID_HANDLE
+        : parameter_error != 0 ? parameter_error
+        : !(access & needed)   ? ERROR_ACCESS_DENIED
+                               : ERROR_SUCCESS;
   return *rc == ERROR_SUCCESS ? owner : nullptr;
 }
 
@@ -243,12 +249,16 @@ LONG RegCreateKeyExA(HKEY key, LPCSTR sub_key, DWORD reserved, LPSTR, DWORD, REG
 LONG RegQueryValueExA(HKEY key, LPCSTR value_name, LPDWORD reserved, LPDWORD type, LPBYTE data,
                       LPDWORD data_size) {
   LONG rc;
+  // Data without a size to go with it is refused before the handle's access is looked at.
+  const bool bad_parameters = reserved != nullptr || (data != nullptr && data_size == nullptr);
   sim::RegistryKey* owner =
-      sim::StartValueCall(sim::Op::RegQueryValueExA, key, value_name, KEY_QUERY_VALUE, &rc);
-  if (owner == nullptr)
+      sim::StartValueCall(sim::Op::RegQueryValueExA, key, value_name, KEY_QUERY_VALUE, &rc,
+                          bad_parameters ? ERROR_INVALID_PARAMETER : ERROR_SUCCESS);
+  if (owner == nullptr) {
+    // A caller asking for the size alone learns 0 when there is none to tell.
+    if (data == nullptr && data_size != nullptr)
+      *data_size = 0;
     return rc;
-  if (reserved != nullptr || (data != nullptr && data_size == nullptr)) {
-    return ERROR_INVALID_PARAMETER;
   }
   sim::Value* value = sim::FindValue(owner, value_name ? value_name : "");
   if (value == nullptr) {
@@ -292,6 +302,11 @@ LONG RegSetValueExA(HKEY key, LPCSTR value_name, DWORD reserved, DWORD type, con
   if ((data == nullptr && data_size > 0) || reserved != 0)
     return ERROR_INVALID_PARAMETER;
   std::string bytes(reinterpret_cast<const char*>(data), data ? data_size : 0);
+  // A string whose size leaves out its terminator, where one follows in memory, is stored with
+  // it: Windows reads that one byte further.
+  const bool is_string = type == REG_SZ || type == REG_EXPAND_SZ || type == REG_MULTI_SZ;
+  if (is_string && data_size > 0 && data[data_size - 1] != 0 && data[data_size] == 0)
+    bytes += '\0';
   const std::string name = value_name ? value_name : "";
   if (sim::Value* value = sim::FindValue(owner, name)) {
     value->type = type;

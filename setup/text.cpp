@@ -2,16 +2,6 @@
 
 namespace cp932 {
 
-bool EndsWithBackslash(const char* s, size_t length) {
-  bool last_is_backslash = false;
-  for (size_t i = 0; i < length;) {
-    size_t n = CharLength(s, i, length);
-    last_is_backslash = (n == 1 && s[i] == '\\');
-    i += n;
-  }
-  return last_is_backslash;
-}
-
 static bool MatchesAt(const char* haystack, size_t length, size_t at, const char* needle,
                       size_t needle_length) {
   if (needle_length > length - at)

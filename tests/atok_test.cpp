@@ -231,19 +231,33 @@ TEST(AtokProfile, SlotValueSeenUpToItsFirst1023Bytes) {
   }
 }
 
-TEST(AtokProfile, HandMadeLayoutIsKeptOutsideTheWrittenLine) {
+// A profile laid out by hand: the tool writes its one entry and nothing else; every other
+// entry reads as it did. (How the host lays out the line it writes is the host's affair.)
+TEST(AtokProfile, HandMadeFileGetsOneWriteAndKeepsItsEntries) {
   simrun::FreshHost();
   simrun::Dictionary("C:\\Dic\\VezDat11.dic");
   const std::string before =
       "; settings\n[辞書・学習]\n  基本辞書セットNo = 2  \n\n[辞書セット２]\n補助辞書１ = "
       "C:\\A\\a.dic\n"
       "補助辞書２ =\n\n[表示]\nフォント=ＭＳ ゴシック\n";
-  sim::WriteFile("C:\\WINDOWS\\atok11w.ini", before);
+  const char profile[] = "C:\\WINDOWS\\atok11w.ini";
+  sim::WriteFile(profile, before);
   simrun::RunTool("C:\\Dic");
-  std::string expected = before;
-  const std::string old_line = "補助辞書２ =";
-  expected.replace(expected.find(old_line), old_line.size(), "補助辞書２=C:\\Dic\\VezDat11.dic");
-  EXPECT_EQ(expected, ReadBack("C:\\WINDOWS\\atok11w.ini"));
+  EXPECT_EQ(1u, sim::CallCount(sim::Op::WritePrivateProfileStringA));
+  struct {
+    const char* section;
+    const char* key;
+    const char* value;
+  } entries[] = {{"辞書・学習", "基本辞書セットNo", "2"},
+                 {"辞書セット２", "補助辞書１", "C:\\A\\a.dic"},
+                 {"辞書セット２", "補助辞書２", "C:\\Dic\\VezDat11.dic"},
+                 {"表示", "フォント", "ＭＳ ゴシック"}};
+  for (const auto& e : entries) {
+    char value[256];
+    GetPrivateProfileStringA(e.section, e.key, "<missing>", value, sizeof value, profile);
+    EXPECT_STREQ(e.value, value) << e.key;
+  }
+  EXPECT_NE(std::string::npos, ReadBack(profile).find("; settings\n[辞書・学習]\n"));
   EXPECT_TRUE(sim::Messages().empty());
 }
 

@@ -6,6 +6,8 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <vector>
+
 #include "host/sim_host.h"
 #endif
 
@@ -89,6 +91,21 @@ void MakeHardLink(const std::string& existing, const std::string& new_name) {
   CreateHardLinkA(new_name.c_str(), existing.c_str(), nullptr);
 }
 
+static std::vector<HANDLE> held;
+
+void HoldOpen(const std::string& path) {
+  HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file != INVALID_HANDLE_VALUE)
+    held.push_back(file);
+}
+
+void Release() {
+  for (HANDLE file : held)
+    CloseHandle(file);
+  held.clear();
+}
+
 #else
 
 std::string ScratchFolder() {
@@ -117,6 +134,19 @@ void MakeReadOnly(const std::string& path) {
 }
 void MakeHardLink(const std::string& existing, const std::string& new_name) {
   sim::HardLink(existing, new_name);
+}
+
+static std::vector<std::string> held;
+
+void HoldOpen(const std::string& path) {
+  sim::LockFile(path, true);
+  held.push_back(path);
+}
+
+void Release() {
+  for (const std::string& path : held)
+    sim::LockFile(path, false);
+  held.clear();
 }
 
 #endif

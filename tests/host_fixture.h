@@ -20,5 +20,8 @@ bool ReadFileBytes(const std::string& path, std::string* bytes);
 void MakeFolder(const std::string& path);
 void MakeReadOnly(const std::string& path);
 void MakeHardLink(const std::string& existing, const std::string& new_name);
+// Holds the file open as another program would, sharing it with no one, until Release.
+void HoldOpen(const std::string& path);
+void Release();
 
 }  // namespace hosttest

@@ -151,6 +151,35 @@ TEST(RegKeys, OpenCreateAndNameCase) {
   RegCloseKey(key);
   EXPECT_EQ(ERROR_BAD_PATHNAME,
             RegOpenKeyExA(HKEY_CURRENT_USER, ("\\" + base).c_str(), 0, KEY_ALL_ACCESS, &key));
+  // Two backslashes in a row name no empty key: the path goes on past them.
+  EXPECT_EQ(ERROR_SUCCESS,
+            RegOpenKeyExA(HKEY_CURRENT_USER, (base + "\\A\\\\B").c_str(), 0, KEY_ALL_ACCESS, &key));
+  RegCloseKey(key);
+}
+
+// A string stored with a size that leaves out its terminator keeps the terminator all the same
+// when one follows in memory; other types, and a string without one, keep the size given.
+TEST(RegKeys, StringSizeLeavingOutTheTerminator) {
+  hosttest::ResetScratch();
+  HKEY key = OpenScratch();
+  const std::string terminated("abc\0", 4);
+  struct Row {
+    const char* name;
+    DWORD type;
+    std::string memory;  // the bytes at the data pointer; the size given is always 3
+    DWORD stored;
+  } rows[] = {{"SZ", REG_SZ, terminated, 4},
+              {"EXPAND", REG_EXPAND_SZ, terminated, 4},
+              {"BINARY", REG_BINARY, terminated, 3},
+              {"UNTERMINATED", REG_SZ, "abcX", 3}};
+  for (const Row& row : rows) {
+    ASSERT_EQ(ERROR_SUCCESS, RegSetValueExA(key, row.name, 0, row.type,
+                                            reinterpret_cast<const BYTE*>(row.memory.data()), 3));
+    DWORD size = 0;
+    EXPECT_EQ(ERROR_SUCCESS, RegQueryValueExA(key, row.name, nullptr, nullptr, nullptr, &size));
+    EXPECT_EQ(row.stored, size) << row.name;
+  }
+  RegCloseKey(key);
 }
 
 TEST(RegKeys, Cp932KeyAndValueNames) {
@@ -221,6 +250,11 @@ TEST(RegKeys, DeleteValueAndHandleAccess) {
             RegOpenKeyExA(HKEY_CURRENT_USER, kScratchKey, 0, KEY_SET_VALUE, &write_only));
   EXPECT_EQ(ERROR_ACCESS_DENIED,
             RegQueryValueExA(write_only, "DIC1", nullptr, nullptr, nullptr, &size));
+  EXPECT_EQ(0u, size);  // a size-only query that fails says 0
+  // Data without a size is refused before the handle's access is looked at.
+  BYTE data[8];
+  EXPECT_EQ(ERROR_INVALID_PARAMETER,
+            RegQueryValueExA(write_only, "DIC1", nullptr, nullptr, data, nullptr));
   EXPECT_EQ(ERROR_SUCCESS, RegDeleteValueA(write_only, "DIC1"));
   RegCloseKey(write_only);
 }
@@ -334,6 +368,46 @@ TEST(Files, ExactAttributesAndErrors) {
   SetLastError(0);
   EXPECT_FALSE(DeleteFileA((dir + "a<b.dic").c_str()));
   EXPECT_EQ(static_cast<DWORD>(ERROR_INVALID_NAME), GetLastError());
+  // A file named as a folder is not deleted.
+  SetLastError(0);
+  EXPECT_FALSE(DeleteFileA((dir + "a.dic\\").c_str()));
+  EXPECT_EQ(static_cast<DWORD>(ERROR_INVALID_NAME), GetLastError());
+  EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesA((dir + "a.dic").c_str()));
+}
+
+// A file another program holds open without sharing it: its attributes can be read, but it
+// cannot be deleted (even when read-only, the sharing is what refuses), nor read or written as a
+// profile.
+TEST(Files, HeldOpenElsewhere) {
+  hosttest::ResetScratch();
+  const std::string dir = hosttest::ScratchFolder();
+  const std::string profile = dir + "held.ini";
+  hosttest::WriteFileBytes(profile, "[S]\r\nk=v\r\n");
+  hosttest::WriteFileBytes(dir + "held-ro.dic", "dic");
+  hosttest::MakeReadOnly(dir + "held-ro.dic");
+  hosttest::HoldOpen(profile);
+  hosttest::HoldOpen(dir + "held-ro.dic");
+  EXPECT_EQ(static_cast<DWORD>(FILE_ATTRIBUTE_ARCHIVE), GetFileAttributesA(profile.c_str()));
+  SetLastError(0);
+  EXPECT_FALSE(DeleteFileA(profile.c_str()));
+  EXPECT_EQ(static_cast<DWORD>(ERROR_SHARING_VIOLATION), GetLastError());
+  SetLastError(0);
+  EXPECT_FALSE(DeleteFileA((dir + "held-ro.dic").c_str()));
+  EXPECT_EQ(static_cast<DWORD>(ERROR_SHARING_VIOLATION), GetLastError());
+  char buffer[16];
+  SetLastError(0);
+  EXPECT_EQ(1u, GetPrivateProfileStringA("S", "k", "d", buffer, sizeof buffer, profile.c_str()));
+  EXPECT_STREQ("d", buffer);
+  EXPECT_EQ(static_cast<DWORD>(ERROR_SHARING_VIOLATION), GetLastError());
+  SetLastError(0);
+  EXPECT_EQ(0u, GetPrivateProfileSectionNamesA(buffer, sizeof buffer, profile.c_str()));
+  EXPECT_EQ(static_cast<DWORD>(ERROR_SHARING_VIOLATION), GetLastError());
+  SetLastError(0);
+  EXPECT_FALSE(WritePrivateProfileStringA("S", "k", "w", profile.c_str()));
+  EXPECT_EQ(static_cast<DWORD>(ERROR_SHARING_VIOLATION), GetLastError());
+  hosttest::Release();
+  EXPECT_EQ(1u, GetPrivateProfileStringA("S", "k", "d", buffer, sizeof buffer, profile.c_str()));
+  EXPECT_STREQ("v", buffer);
 }
 
 // How a path names a file: ".." and "." parts, a trailing backslash, characters no name may hold.
@@ -554,6 +628,23 @@ const std::string kHandMade =
     "C:\\A\\a.dic\n"
     "\n[Other]\nx=1\n";
 
+// "[辞書]\r\nk=辞書\r\n" in UTF-16LE after FF FE, and the same with k=2.
+std::string Utf16(const std::string& ascii_with_dic) {
+  std::string out = "\xFF\xFE";
+  for (size_t i = 0; i < ascii_with_dic.size(); ++i) {
+    if (ascii_with_dic.compare(i, 4, "辞書") == 0) {
+      out += "\x9E\x8F\xF8\x66";  // U+8F9E U+66F8
+      i += 3;
+    } else {
+      out += ascii_with_dic[i];
+      out += '\0';
+    }
+  }
+  return out;
+}
+const std::string kUnicodeDic = Utf16("[辞書]\r\nk=辞書\r\n");
+const std::string kUnicodeDicAfter = Utf16("[辞書]\r\nk=2\r\n");
+
 INSTANTIATE_TEST_SUITE_P(
     Table, Profile,
     ::testing::Values(
@@ -631,18 +722,6 @@ INSTANTIATE_TEST_SUITE_P(
             "補助辞書２", "C:\\ソ\\VezDat10.dic", 0, 1, "",
             "[辞書セット２]\r\n補助辞書１=C:\\A\\a.dic\r\n補助辞書２=C:\\ソ\\VezDat10.dic\r\n",
             false},
-        // A user's own layout: Windows keeps every byte it does not write; Wine rewrites it all.
-        ProfileCase{"WriteKeepsAHandMadeFile", kHandMade, kWrite, "辞書セット２", "補助辞書１",
-                    "C:\\Dic\\VezDat10.dic", 0, 1, "",
-                    "; ATOK profile\n[辞書・学習]\n基本辞書セットNo = 2\n\n[辞書セット２]\n"
-                    "補助辞書１=C:\\Dic\\VezDat10.dic\n\n[Other]\nx=1\n",
-                    true},
-        ProfileCase{
-            "WriteAddsToAHandMadeFile", kHandMade, kWrite, "辞書セット２", "補助辞書２",
-            "C:\\Dic\\VezDat10.dic", 0, 1, "",
-            "; ATOK profile\n[辞書・学習]\n基本辞書セットNo = 2\n\n[辞書セット２]\n"
-            "補助辞書１ = C:\\A\\a.dic\n補助辞書２=C:\\Dic\\VezDat10.dic\r\n\n[Other]\nx=1\n",
-            true},
         ProfileCase{"WriteToAFolderFails", "<folder>", kWrite, "S", "K", "V", 0, 0, "", "", false},
         ProfileCase{"TabsAndCtrlZAreBlanks", "[S]\r\n\tk\t=\tv\x1a\r\n", kString, "S", "k", "d", 16,
                     1, Z("v"), "", false},
@@ -673,7 +752,20 @@ INSTANTIATE_TEST_SUITE_P(
         ProfileCase{"NamesIntoThreeBytes", kThreeSections, kSectionNames, nullptr, nullptr, nullptr,
                     3, 1, L("s\0", 2), "", false},
         ProfileCase{"WriteAddsASectionAfterALastLineWithoutBreak", "[S]\r\nA=1", kWrite, "U", "k",
-                    "v", 0, 1, "", "[S]\r\nA=1\r\n[U]\r\nk=v\r\n", false}),
+                    "v", 0, 1, "", "[S]\r\nA=1\r\n[U]\r\nk=v\r\n", false},
+        // A line without '=' is a key with no value: the default, and a later line of its name
+        // is not reached.
+        ProfileCase{"LineWithoutEqualsHidesALaterKey", "[S]\r\nk\r\nk=1\r\n", kString, "S", "k",
+                    "d", 16, 1, Z("d"), "", false},
+        ProfileCase{"IntLineWithoutEquals", "[S]\r\nk\r\nk=1\r\n", kInt, "S", "k", nullptr, 10, 10,
+                    "", "", false},
+        // FF FE: a Unicode profile, read and written in UTF-16LE.
+        ProfileCase{"UnicodeProfile", kUnicodeDic, kString, "辞書", "k", "d", 16, 4, Z("辞書"), "",
+                    false},
+        ProfileCase{"UnicodeProfileSectionNames", kUnicodeDic, kSectionNames, nullptr, nullptr,
+                    nullptr, 16, 5, L("辞書\0\0", 6), "", false},
+        ProfileCase{"WriteKeepsAUnicodeProfileUnicode", kUnicodeDic, kWrite, "辞書", "k", "2", 0, 1,
+                    "", kUnicodeDicAfter, false}),
     [](const ::testing::TestParamInfo<ProfileCase>& info) { return std::string(info.param.name); });
 
 // A profile that cannot be read gives the default, and says why.
@@ -695,11 +787,78 @@ TEST(ProfileRead, MissingFileOrFolderSetsTheError) {
   EXPECT_EQ(static_cast<DWORD>(ERROR_ACCESS_DENIED), GetLastError());
 }
 
-// Whatever Wine does to the layout, a write changes no other entry's content.
+// Profile names that name no readable file, and what a read then says: the default, and why.
+TEST(ProfileRead, NamesThatNameNoFile) {
+  hosttest::ResetScratch();
+  const std::string dir = hosttest::ScratchFolder();
+  hosttest::WriteFileBytes(dir + "a.ini", "[S]\r\nk=v\r\n");
+  hosttest::MakeFolder(dir + "sub");
+  struct Row {
+    std::string path;
+    DWORD error;
+  } rows[] = {
+      {dir + "a<b.ini", ERROR_INVALID_NAME},       // a character no name holds
+      {dir + "a.ini\\", ERROR_INVALID_NAME},       // a file named as a folder
+      {dir + "sub\\", ERROR_ACCESS_DENIED},        // a folder
+      {dir + "none.ini\\", ERROR_FILE_NOT_FOUND},  // nothing there
+      {dir + "nope\\a.ini\\", ERROR_PATH_NOT_FOUND},
+  };
+  for (const Row& row : rows) {
+    char buffer[16];
+    SetLastError(0);
+    EXPECT_EQ(1u, GetPrivateProfileStringA("S", "k", "d", buffer, sizeof buffer, row.path.c_str()))
+        << row.path;
+    EXPECT_STREQ("d", buffer) << row.path;
+    EXPECT_EQ(row.error, GetLastError()) << row.path;
+    SetLastError(0);
+    EXPECT_EQ(7u, GetPrivateProfileIntA("S", "k", 7, row.path.c_str())) << row.path;
+    EXPECT_EQ(row.error, GetLastError()) << row.path;
+  }
+  // No room for even a terminator: nothing is read, so nothing is wrong.
+  char untouched = 'x';
+  SetLastError(0);
+  EXPECT_EQ(0u, GetPrivateProfileStringA("S", "k", "d", &untouched, 0, (dir + "none.ini").c_str()));
+  EXPECT_EQ('x', untouched);
+  EXPECT_EQ(0u, GetLastError());
+}
+
+// A text cut inside a double-byte character: the size less one is returned, the character that
+// does not fit is not written, and the error says the buffer was too small.
+TEST(ProfileRead, CutInsideADoubleByteCharacter) {
+  hosttest::ResetScratch();
+  const std::string path = hosttest::ScratchFolder() + "cut932.ini";
+  hosttest::WriteFileBytes(path, "[S]\r\nk=辞書辞\r\nj=a辞\r\n");
+  struct Row {
+    const char* key;
+    DWORD size;
+    std::string out;  // size bytes
+    DWORD error;
+  } rows[] = {
+      {"k", 4, "辞" + Sentinels(1) + std::string(1, '\0'), ERROR_INSUFFICIENT_BUFFER},
+      {"k", 2, Sentinels(1) + std::string(1, '\0'), ERROR_INSUFFICIENT_BUFFER},
+      {"j", 3, "a" + Sentinels(1) + std::string(1, '\0'), ERROR_INSUFFICIENT_BUFFER},
+  };
+  for (const Row& row : rows) {
+    std::string buffer = Sentinels(16);
+    SetLastError(0);
+    EXPECT_EQ(row.size - 1,
+              GetPrivateProfileStringA("S", row.key, "", &buffer[0], row.size, path.c_str()))
+        << row.key << row.size;
+    EXPECT_EQ(row.out, buffer.substr(0, row.size)) << row.key << row.size;
+    EXPECT_EQ(row.error, GetLastError()) << row.key << row.size;
+  }
+}
+
+// A user's own layout (comments, blank lines, blanks around '=', LF line ends). How a write
+// lays such a file out is the host's affair: Wine rewrites the whole file, and no one has seen
+// what Windows does to the line it replaces. What the tool relies on is what a reader sees: the
+// entry written, and every other entry as it was.
 TEST(ProfileWrite, HandMadeFileKeepsEveryOtherEntry) {
   hosttest::ResetScratch();
   const std::string path = hosttest::ScratchFolder() + "handmade-content.ini";
   hosttest::WriteFileBytes(path, kHandMade);
+  ASSERT_TRUE(WritePrivateProfileStringA("辞書セット２", "補助辞書１", "C:\\Dic\\VezDat11.dic",
+                                         path.c_str()));
   ASSERT_TRUE(WritePrivateProfileStringA("辞書セット２", "補助辞書２", "C:\\Dic\\VezDat10.dic",
                                          path.c_str()));
   char buffer[256];
@@ -708,7 +867,7 @@ TEST(ProfileWrite, HandMadeFileKeepsEveryOtherEntry) {
     const char* key;
     const char* value;
   } entries[] = {{"辞書・学習", "基本辞書セットNo", "2"},
-                 {"辞書セット２", "補助辞書１", "C:\\A\\a.dic"},
+                 {"辞書セット２", "補助辞書１", "C:\\Dic\\VezDat11.dic"},
                  {"辞書セット２", "補助辞書２", "C:\\Dic\\VezDat10.dic"},
                  {"Other", "x", "1"}};
   for (const auto& e : entries) {
@@ -719,6 +878,10 @@ TEST(ProfileWrite, HandMadeFileKeepsEveryOtherEntry) {
   const std::string zero(1, '\0');
   EXPECT_EQ("辞書・学習" + zero + "辞書セット２" + zero + "Other" + zero,
             std::string(buffer, stored));
+  // The comment is still there, and still a comment.
+  std::string bytes;
+  ASSERT_TRUE(hosttest::ReadFileBytes(path, &bytes));
+  EXPECT_NE(std::string::npos, bytes.find("; ATOK profile"));
 }
 
 }  // namespace profiles

@@ -82,7 +82,9 @@ std::string CheckWrite(const std::string& key, const sim::Value* before, const s
          (before ? " over " + before->data.substr(0, 80) : "");
 }
 
-std::vector<std::string> SplitLines(const std::string& bytes) {
+// The lines of a file's text (a Unicode profile's, decoded).
+std::vector<std::string> SplitLines(const std::string& file_bytes) {
+  const std::string bytes = sim::ProfileText(file_bytes);
   std::vector<std::string> lines;
   std::string line;
   for (size_t i = 0; i < bytes.size(); ++i) {

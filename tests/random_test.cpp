@@ -152,7 +152,10 @@ class Generator {
 
   std::string Profile() {
     int set = 1 + Below(9);
-    std::string text = Chance(10) ? Pick(std::vector<std::string>{"\xEF\xBB\xBF", "\xFF\xFE"}) : "";
+    // A profile may begin with a UTF-8 signature (whose bytes then stick to the first line) or be
+    // a Unicode one: FF FE, then its text in UTF-16LE.
+    const int kind = Chance(10) ? 1 + Below(2) : 0;
+    std::string text = kind == 1 ? "\xEF\xBB\xBF" : "";
     std::vector<std::string> lines = {
         "[辞書・学習]", "基本辞書セットNo=" + std::to_string(set),
         "[辞書セット" + std::string("\x82") + static_cast<char>(0x4F + set) + "]"};
@@ -170,7 +173,7 @@ class Generator {
       if (i + 1 < lines.size() || Chance(70))
         text += eol;
     }
-    return text;
+    return kind == 2 ? sim::UnicodeProfileBytes(text) : text;
   }
 
   std::string Tail() {

@@ -33,6 +33,41 @@ TEST(SimHost, ReservedArgumentsMustBeZero) {
   RegCloseKey(key);
 }
 
+// A profile this user may not read (its permissions, which a run as root under Wine never meets):
+// every profile call fails with ERROR_ACCESS_DENIED, as opening it to read does; its attributes
+// still read, and it can still be deleted.
+TEST(SimHost, ProfileDeniedToRead) {
+  simrun::FreshHost();
+  const char path[] = "C:\\WINDOWS\\denied.ini";
+  sim::WriteFile(path, "[S]\r\nk=7\r\n");
+  sim::DenyRead(path, true);
+  char buffer[16];
+  SetLastError(0);
+  EXPECT_EQ(1u, GetPrivateProfileStringA("S", "k", "d", buffer, sizeof buffer, path));
+  EXPECT_STREQ("d", buffer);
+  EXPECT_EQ(static_cast<DWORD>(ERROR_ACCESS_DENIED), GetLastError());
+  SetLastError(0);
+  EXPECT_EQ(0u, GetPrivateProfileSectionNamesA(buffer, sizeof buffer, path));
+  EXPECT_EQ(static_cast<DWORD>(ERROR_ACCESS_DENIED), GetLastError());
+  EXPECT_EQ(3u, GetPrivateProfileIntA("S", "k", 3, path));
+  SetLastError(0);
+  EXPECT_FALSE(WritePrivateProfileStringA("S", "k", "8", path));
+  EXPECT_EQ(static_cast<DWORD>(ERROR_ACCESS_DENIED), GetLastError());
+  EXPECT_EQ(INVALID_HANDLE_VALUE,
+            CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+  // Held open elsewhere as well: the permissions answer first.
+  sim::LockFile(path, true);
+  SetLastError(0);
+  EXPECT_EQ(0u, GetPrivateProfileSectionNamesA(buffer, sizeof buffer, path));
+  EXPECT_EQ(static_cast<DWORD>(ERROR_ACCESS_DENIED), GetLastError());
+  sim::LockFile(path, false);
+  EXPECT_EQ(static_cast<DWORD>(FILE_ATTRIBUTE_ARCHIVE), GetFileAttributesA(path));
+  sim::DenyRead(path, false);
+  EXPECT_EQ(7u, GetPrivateProfileIntA("S", "k", 3, path));
+  sim::DenyRead(path, true);
+  EXPECT_TRUE(DeleteFileA(path));
+}
+
 // A value larger than the buffer: the size needed comes back, and the buffer's content is junk
 // (Windows leaves it undefined), so a caller can rely on none of it.
 TEST(SimHost, BufferTooSmallLeavesJunk) {
