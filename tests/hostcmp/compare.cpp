@@ -221,11 +221,12 @@ bool EmptySubKeyDisposition(const Sequence& sequence, Result* sim, Result* win) 
 }
 
 // A section-name list that does not fit is cut, and its return value says so (the size less 2).
-// Wine cuts it in characters and converts them after, so where a double-byte name is cut the
-// bytes of that last name, the zero after it and the last error (122) are Wine's own; Windows
-// writes two zeros, and is not settled for a cut double-byte name. The tool takes such a list as
-// cut and uses no name of it that is not whole, so the return value and the whole names are
-// compared.
+// Windows ends the cut last name with two zeros (its documentation says so); Wine leaves the last
+// bytes of the cut name where the second zero belongs, and says ERROR_INSUFFICIENT_BUFFER (seen
+// with single-byte names as well as double-byte ones, which it cuts in characters). What
+// Windows leaves as the last error is not settled. The tool takes such a list as cut and uses no
+// name of it that is not whole, so the return value and the whole names are compared, and the
+// simulated host must end its list as Windows' documentation says.
 const char kCutNameList[] = "the last name of a cut section-name list";
 bool CutNameList(const Sequence& sequence, Result* sim, Result* win) {
   if (sim->op != "GetPrivateProfileSectionNamesA" || sim->fields["ret"] != win->fields["ret"])
@@ -237,6 +238,9 @@ bool CutNameList(const Sequence& sequence, Result* sim, Result* win) {
   }
   const unsigned long ret = strtoul(sim->fields["ret"].c_str(), nullptr, 10);
   if (size < 3 || ret != size - 2)
+    return false;
+  const std::string& own = sim->fields["buf"];
+  if (own.size() <= ret || own[ret] != '\0')
     return false;
   for (Result* r : {sim, win}) {
     std::string& list = r->fields["buf"];
@@ -253,22 +257,57 @@ bool CutNameList(const Sequence& sequence, Result* sim, Result* win) {
 // the tool reads with buffers far larger than any value it looks for, and takes a value of the
 // size less one as cut.
 const char kQuotedValueCut[] = "a quoted value cut by the buffer (Wine cuts before unquoting)";
-bool QuotedValueCut(const Sequence& sequence, const Result& sim, const Result& win) {
-  if (sim.op != "GetPrivateProfileStringA")
-    return false;
-  unsigned long size = 0;
+
+// Whether a key of this name (letters in either case, blanks around it) is given a value that
+// begins with a quote anywhere in the sequence: in a starting profile or by a write.
+bool KeyMayHoldAQuotedValue(const Sequence& sequence, const std::string& asked) {
+  auto trim = [](const std::string& t) {
+    const size_t b = t.find_first_not_of(" \t");
+    const size_t e = t.find_last_not_of(" \t");
+    return b == std::string::npos ? std::string() : t.substr(b, e - b + 1);
+  };
+  const std::string key = trim(asked);
+  auto quoted = [](const std::string& value) {
+    return !value.empty() && (value[0] == '"' || value[0] == '\'');
+  };
   for (const Line& line : sequence.lines) {
-    if (line.tag == "op" && line.args[0] == sim.step)
-      size = strtoul(line.args[5].c_str(), nullptr, 10);
+    if (line.tag == "op" && line.args.size() > 4 && line.args[1] == "WritePrivateProfileStringA" &&
+        Fold(trim(line.args[3])) == Fold(key) && quoted(trim(line.args[4])))
+      return true;
+    if (line.tag != "file" || line.args.size() < 2)
+      continue;
+    const std::string& bytes = line.args[1];
+    for (size_t start = 0; start < bytes.size();) {
+      size_t end = bytes.find_first_of("\r\n", start);
+      if (end == std::string::npos)
+        end = bytes.size();
+      const std::string text = bytes.substr(start, end - start);
+      const size_t equals = text.find('=');
+      if (equals != std::string::npos && Fold(trim(text.substr(0, equals))) == Fold(key) &&
+          quoted(trim(text.substr(equals + 1))))
+        return true;
+      start = end + 1;
+    }
   }
+  return false;
+}
+
+bool QuotedValueCut(const Sequence& sequence, const Result& sim, const Result& win) {
+  if (sim.op != "GetPrivateProfileStringA" ||
+      !KeyMayHoldAQuotedValue(sequence, CallArgument(sequence, sim.step, 3)))
+    return false;
+  const unsigned long size = strtoul(CallArgument(sequence, sim.step, 5).c_str(), nullptr, 10);
   const unsigned long sim_ret = strtoul(sim.fields.at("ret").c_str(), nullptr, 10);
   const unsigned long win_ret = strtoul(win.fields.at("ret").c_str(), nullptr, 10);
   const std::string& a = sim.fields.at("buf");
   const std::string& b = win.fields.at("buf");
-  // Cut to nothing, Wine's conversion of no characters says ERROR_INVALID_PARAMETER.
-  const bool cut_to_nothing = win_ret == sim_ret && win.fields.at("err") == "87";
-  return size > 0 && sim_ret == size - 1 && (win_ret < sim_ret || cut_to_nothing) &&
-         a.compare(0, win_ret, b, 0, win_ret) == 0;
+  if (size == 0 || sim_ret != size - 1)
+    return false;  // not cut on the simulated host
+  // Wine gives one character less than fits; cut to nothing, its conversion of no characters
+  // says ERROR_INVALID_PARAMETER.
+  if (size == 1)
+    return win_ret == 0 && win.fields.at("err") == "87";
+  return win_ret == size - 2 && a.compare(0, win_ret, b, 0, win_ret) == 0;
 }
 
 // Under Wine as root a read-only profile is written all the same (Unix permissions do not stop
@@ -344,24 +383,25 @@ bool Compare(const std::vector<Sequence>& sequences, const std::string& sim_path
       // The state left. A profile Wine has written is its own rewrite of the whole file: those
       // bytes are not compared, what a reader sees in them is.
       // (Every file of a sequence has a name of its own, so its last part tells which it is.)
-      auto rewritten = [&](const std::string& line) {
+      // Such a file's encoding still counts: a Unicode profile (FF FE) stays Unicode.
+      auto kept = [&](const std::string& line) {
         if (line.compare(0, 7, "s file ") != 0)
-          return false;
+          return line;
+        const size_t space = line.find(' ', 7);
         std::string name;
         bool is_null;
-        Unescape(line.substr(7, line.find(' ', 7) - 7), &name, &is_null);
-        return written.count(LastPart(name)) > 0;
+        Unescape(line.substr(7, space - 7), &name, &is_null);
+        if (written.count(LastPart(name)) == 0)
+          return line;
+        const bool unicode = line.compare(space + 1, 6, "%FF%FE") == 0;
+        return line.substr(0, space) + (unicode ? " (Unicode, rewritten)" : " (rewritten)");
       };
       std::vector<std::string> x;
       std::vector<std::string> y;
-      for (const std::string& line : a.state) {
-        if (!rewritten(line))
-          x.push_back(line);
-      }
-      for (const std::string& line : b.state) {
-        if (!rewritten(line))
-          y.push_back(line);
-      }
+      for (const std::string& line : a.state)
+        x.push_back(kept(line));
+      for (const std::string& line : b.state)
+        y.push_back(kept(line));
       if (a.state != b.state && x == y)
         ++counts->exclusions["profile bytes after a write (Wine rewrites the whole file)"];
       for (size_t i = 0; i < x.size() || i < y.size(); ++i) {

@@ -498,14 +498,21 @@ void Run(const Sequence& sequence, std::vector<std::string>* out) {
     DWORD stored = GetPrivateProfileSectionNamesA(names.data(), 8192, path.c_str());
     std::string list(names.data(), std::min<size_t>(stored, names.size()));
     out->push_back("s sections " + Escape(file.name) + " " + Escape(list));
-    // Every key of the first 16 sections (a profile of a hundred sections would cost more reads
-    // than all its sequence's calls).
+    // Every key of the first 16 sections and of the last 16 (a profile of a hundred sections
+    // would cost more reads than all its sequence's calls; the sections with entries in it come
+    // after the many empty ones).
     std::set<std::string> seen;
-    for (size_t i = 0; i < list.size() && seen.size() < 16;) {
+    std::vector<std::string> sections;
+    for (size_t i = 0; i < list.size();) {
       std::string section = list.c_str() + i;
       i += section.size() + 1;
-      if (!seen.insert(Fold(section)).second)
+      if (seen.insert(Fold(section)).second)
+        sections.push_back(section);
+    }
+    for (size_t n = 0; n < sections.size(); ++n) {
+      if (n >= 16 && n + 16 < sections.size())
         continue;
+      const std::string& section = sections[n];
       for (const std::string& key : KeyNames()) {
         char value[1024];
         GetPrivateProfileStringA(section.c_str(), key.c_str(), "\x01", value, sizeof value,
