@@ -41,14 +41,15 @@ void BeginLine() {
 // swap it or write into it meanwhile. The tool runs with administrator rights, often as
 // LocalSystem, and the log is often in a folder everyone may write (a temporary folder): a name
 // planted there as a second name of another file (a hard link) or as a link to one (a reparse
-// point) must not make the tool append to that file, so such a log is not written at all.
+// point) must not make the tool append to that file, so such a log is not written at all. Only
+// the log's own name is looked at: the folders on its path are the caller's to choose.
 HANDLE log_handle = INVALID_HANDLE_VALUE;
 
 bool OpenLog() {
   HANDLE file = CreateFileA(LogFile.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
                             FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
   if (file == INVALID_HANDLE_VALUE && GetLastError() == ERROR_INVALID_PARAMETER) {
-    // A system without reparse points may not know the flag.
+    // A system without reparse points may not know the flag (Windows 95, 98, Me, NT 4.0).
     file = CreateFileA(LogFile.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
                        FILE_ATTRIBUTE_NORMAL, nullptr);
   }

@@ -56,7 +56,10 @@ int RunSetup(const char* command_line_tail) {
       const DWORD attributes = GetFileAttributesA(InstallDir.c_str());
       if (attributes == INVALID_FILE_ATTRIBUTES) {
         error = static_cast<LONG>(GetLastError());
-        absent = IsNothingThere(static_cast<DWORD>(error));
+        // Also a drive or network share that is not there (a mistyped letter or share name).
+        const DWORD kNoSuchDrive = 15, kNoSuchNetworkPath = 53, kNoSuchShare = 67;
+        absent = IsNothingThere(static_cast<DWORD>(error)) || error == kNoSuchDrive ||
+                 error == kNoSuchNetworkPath || error == kNoSuchShare;
         if (!absent)
           LogProblem("the folder could not be looked at, going on: ", InstallDir.c_str(), error);
       } else {

@@ -410,6 +410,38 @@ TEST(QuietRun, FolderLookRefusedGoesOn) {
   EXPECT_TRUE(Contains(log, "the folder could not be looked at, going on: C:\\Dic\\ (error 5)\r\n"))
       << log;
   EXPECT_FALSE(Contains(log, "does not exist")) << log;
+
+  // A drive or network share that is not there is no refusal: the folder does not exist.
+  for (const DWORD error : {15u, 53u, 67u}) {
+    Fresh(seed);
+    sim::FailCall(folder_check + 1, false, error);
+    EXPECT_EQ(3, simrun::RunTool(command)) << error;
+    EXPECT_TRUE(Contains(ReadLog(), "the folder does not exist: C:\\Dic\\ (error " +
+                                        std::to_string(error) + ")\r\n"))
+        << ReadLog();
+  }
+}
+
+// A system that does not know the flag asking for a link's own name (Windows 95 to Me, NT 4.0)
+// rejects it as a wrong parameter: the log is opened again without it, and written.
+TEST(Log, OpenedAgainWhereTheSystemRejectsTheLinkFlag) {
+  Fresh([] {});
+  simrun::RunTool(std::string("/quiet /log=") + kLog + " C:\\Dic");
+  size_t first_open = 0;
+  while (first_open < sim::Journal().size() &&
+         sim::Journal()[first_open].op != sim::Op::CreateFileA)
+    ++first_open;
+  ASSERT_LT(first_open, sim::Journal().size());
+  for (const DWORD error :
+       {static_cast<DWORD>(ERROR_INVALID_PARAMETER), 1u /* invalid function */}) {
+    Fresh([] {});
+    sim::FailCall(first_open + 1, false, error);  // places count from 1
+    EXPECT_EQ(3, simrun::RunTool(std::string("/quiet /log=") + kLog + " C:\\Dic"));
+    EXPECT_EQ(error == ERROR_INVALID_PARAMETER, Contains(ReadLog(), "\r\nexit code 3: "))
+        << error << "\n"
+        << ReadLog();
+    EXPECT_EQ(0u, sim::OpenFileCount());
+  }
 }
 
 // ---- The log ----------------------------------------------------------------------------------
