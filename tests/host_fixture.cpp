@@ -17,7 +17,7 @@ const char kScratchKey[] = "Software\\DicsetupHostTest";
 
 #ifdef _WIN32
 
-static void DeleteTree(const std::string& folder) {
+void DeleteTree(const std::string& folder) {
   WIN32_FIND_DATAA found;
   HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
   if (search != INVALID_HANDLE_VALUE) {

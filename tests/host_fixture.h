@@ -20,6 +20,10 @@ bool ReadFileBytes(const std::string& path, std::string* bytes);
 void MakeFolder(const std::string& path);
 void MakeReadOnly(const std::string& path);
 void MakeHardLink(const std::string& existing, const std::string& new_name);
+#ifdef _WIN32
+// Deletes a folder and everything in it, read-only files too.
+void DeleteTree(const std::string& folder);
+#endif
 // Holds the file open as another program would, sharing it with no one, until Release.
 void HoldOpen(const std::string& path);
 void Release();

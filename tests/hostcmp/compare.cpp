@@ -79,17 +79,6 @@ Result ParseResult(const std::string& text) {
   return result;
 }
 
-std::string Fold(const std::string& s) {
-  std::string folded = s;
-  for (size_t i = 0; i < folded.size();) {
-    size_t n = cp932::CharLength(folded.data(), i, folded.size());
-    if (n == 1 && folded[i] >= 'a' && folded[i] <= 'z')
-      folded[i] = static_cast<char>(folded[i] - 32);
-    i += n;
-  }
-  return folded;
-}
-
 // A text as a C string literal, ready for a table row (code page 932 bytes as escapes).
 std::string Literal(const std::string& bytes, bool is_null = false) {
   if (is_null)

@@ -14,7 +14,9 @@
 #include "host/host.h"
 #include "tests/hostcmp/sequence.h"
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include "tests/host_fixture.h"
+#else
 #include <unistd.h>
 
 #include "host/sim_host.h"
@@ -24,17 +26,6 @@ namespace hostcmp {
 namespace {
 
 const char kRegistryRoot[] = "Software\\DicsetupHostCompare";
-
-std::string Fold(const std::string& s) {
-  std::string folded = s;
-  for (size_t i = 0; i < folded.size();) {
-    size_t n = cp932::CharLength(folded.data(), i, folded.size());
-    if (n == 1 && folded[i] >= 'a' && folded[i] <= 'z')
-      folded[i] = static_cast<char>(folded[i] - 32);
-    i += n;
-  }
-  return folded;
-}
 
 bool FoldedLess(const std::string& a, const std::string& b) {
   return Fold(a) < Fold(b);
@@ -124,27 +115,6 @@ void ListFiles(const std::string& folder, const std::string& relative, std::vect
   FindClose(search);
 }
 
-void DeleteFolder(const std::string& folder) {
-  WIN32_FIND_DATAA found;
-  HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
-  if (search != INVALID_HANDLE_VALUE) {
-    do {
-      std::string name = found.cFileName;
-      if (name == "." || name == "..")
-        continue;
-      std::string path = folder + "\\" + name;
-      SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-      if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-        DeleteFolder(path);
-      } else {
-        DeleteFileA(path.c_str());
-      }
-    } while (FindNextFileA(search, &found));
-    FindClose(search);
-  }
-  RemoveDirectoryA(folder.c_str());
-}
-
 void ListKeys(HKEY key, const std::string& relative, std::vector<Entry>* keys,
               std::vector<Entry>* values) {
   for (DWORD i = 0;; ++i) {
@@ -182,7 +152,7 @@ struct Place {
 
   explicit Place(uint64_t seed)
       : folder(FolderOf(seed)), key_path(std::string(kRegistryRoot) + "\\" + std::to_string(seed)) {
-    DeleteFolder(folder.substr(0, folder.size() - 1));
+    hosttest::DeleteTree(folder.substr(0, folder.size() - 1));
     MakeFolders(folder);
     RegDeleteTreeA(HKEY_CURRENT_USER, key_path.c_str());
     RegCreateKeyExA(HKEY_CURRENT_USER, key_path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
@@ -196,7 +166,7 @@ struct Place {
   void End() {
     RegCloseKey(key);
     RegDeleteTreeA(HKEY_CURRENT_USER, key_path.c_str());
-    DeleteFolder(folder.substr(0, folder.size() - 1));
+    hosttest::DeleteTree(folder.substr(0, folder.size() - 1));
   }
 };
 

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "host/cp932.h"
+
 namespace hostcmp {
 
 const std::vector<std::string>& KeyNames() {
@@ -132,6 +134,17 @@ bool ReadSequences(const std::string& path, std::vector<Sequence>* sequences, st
     return false;
   }
   return true;
+}
+
+std::string Fold(const std::string& s) {
+  std::string folded = s;
+  for (size_t i = 0; i < folded.size();) {
+    size_t n = cp932::CharLength(folded.data(), i, folded.size());
+    if (n == 1 && folded[i] >= 'a' && folded[i] <= 'z')
+      folded[i] = static_cast<char>(folded[i] - 32);
+    i += n;
+  }
+  return folded;
 }
 
 }  // namespace hostcmp

@@ -33,6 +33,10 @@ struct Sequence {
 };
 bool ReadSequences(const std::string& path, std::vector<Sequence>* sequences, std::string* error);
 
+// A name as Windows compares names: ASCII letters folded to upper case, double-byte characters
+// kept as they are.
+std::string Fold(const std::string& s);
+
 // The generator: one sequence per seed, the same on every machine.
 Sequence Generate(uint64_t seed);
 
