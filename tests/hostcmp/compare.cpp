@@ -247,32 +247,55 @@ bool CutNameList(const Sequence& sequence, Result* sim, Result* win) {
 // size less one as cut.
 const char kQuotedValueCut[] = "a quoted value cut by the buffer (Wine cuts before unquoting)";
 
+// A name with each character that is not ASCII as one byte 0x01, so that code page 932 text and
+// the same text in a Unicode (FF FE) profile compare alike without converting either.
+std::string AsciiShape(const std::string& cp932_text) {
+  std::string shape;
+  for (size_t i = 0; i < cp932_text.size();) {
+    const size_t n = cp932::CharLength(cp932_text.data(), i, cp932_text.size());
+    const unsigned char c = static_cast<unsigned char>(cp932_text[i]);
+    shape += n == 1 && c < 0x80 ? static_cast<char>(c) : '\x01';
+    i += n;
+  }
+  return shape;
+}
+std::string AsciiShapeOfUnicode(const std::string& utf16le) {
+  std::string shape;
+  for (size_t i = 0; i + 1 < utf16le.size(); i += 2)
+    shape +=
+        utf16le[i + 1] == 0 && static_cast<unsigned char>(utf16le[i]) < 0x80 ? utf16le[i] : '\x01';
+  return shape;
+}
+
 // Whether a key of this name (letters in either case, blanks around it) is given a value that
-// begins with a quote anywhere in the sequence: in a starting profile or by a write.
+// begins with a quote anywhere in the sequence: in a starting profile, ANSI or Unicode, or by a
+// write.
 bool KeyMayHoldAQuotedValue(const Sequence& sequence, const std::string& asked) {
   auto trim = [](const std::string& t) {
     const size_t b = t.find_first_not_of(" \t");
     const size_t e = t.find_last_not_of(" \t");
     return b == std::string::npos ? std::string() : t.substr(b, e - b + 1);
   };
-  const std::string key = trim(asked);
+  const std::string key = Fold(AsciiShape(trim(asked)));
   auto quoted = [](const std::string& value) {
     return !value.empty() && (value[0] == '"' || value[0] == '\'');
   };
   for (const Line& line : sequence.lines) {
     if (line.tag == "op" && line.args.size() > 4 && line.args[1] == "WritePrivateProfileStringA" &&
-        Fold(trim(line.args[3])) == Fold(key) && quoted(trim(line.args[4])))
+        Fold(AsciiShape(trim(line.args[3]))) == key && quoted(trim(line.args[4])))
       return true;
     if (line.tag != "file" || line.args.size() < 2)
       continue;
-    const std::string& bytes = line.args[1];
+    const std::string bytes = line.args[1].compare(0, 2, "\xFF\xFE") == 0
+                                  ? AsciiShapeOfUnicode(line.args[1].substr(2))
+                                  : AsciiShape(line.args[1]);
     for (size_t start = 0; start < bytes.size();) {
       size_t end = bytes.find_first_of("\r\n", start);
       if (end == std::string::npos)
         end = bytes.size();
       const std::string text = bytes.substr(start, end - start);
       const size_t equals = text.find('=');
-      if (equals != std::string::npos && Fold(trim(text.substr(0, equals))) == Fold(key) &&
+      if (equals != std::string::npos && Fold(trim(text.substr(0, equals))) == key &&
           quoted(trim(text.substr(equals + 1))))
         return true;
       start = end + 1;
