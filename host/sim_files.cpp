@@ -135,22 +135,23 @@ std::vector<std::string> AllFiles() {
   return files;
 }
 
-void SetReadOnly(const std::string& windows_path, bool read_only) {
-  std::string host = HostPath(windows_path);
-  if (read_only) {
-    TheWorld().read_only.insert(host);
+namespace {
+// Adds a file to, or takes it off, one of the host's sets of files in a state of their own.
+void Mark(std::set<std::string>* files, const std::string& windows_path, bool on) {
+  if (on) {
+    files->insert(HostPath(windows_path));
   } else {
-    TheWorld().read_only.erase(host);
+    files->erase(HostPath(windows_path));
   }
+}
+}  // namespace
+
+void SetReadOnly(const std::string& windows_path, bool read_only) {
+  Mark(&TheWorld().read_only, windows_path, read_only);
 }
 
 void LockFile(const std::string& windows_path, bool locked) {
-  std::string host = HostPath(windows_path);
-  if (locked) {
-    TheWorld().locked.insert(host);
-  } else {
-    TheWorld().locked.erase(host);
-  }
+  Mark(&TheWorld().locked, windows_path, locked);
 }
 
 void HardLink(const std::string& existing, const std::string& new_name) {
@@ -162,12 +163,7 @@ void SymbolicLink(const std::string& target, const std::string& link) {
 }
 
 void DenyRead(const std::string& windows_path, bool denied) {
-  std::string host = HostPath(windows_path);
-  if (denied) {
-    TheWorld().unreadable.insert(host);
-  } else {
-    TheWorld().unreadable.erase(host);
-  }
+  Mark(&TheWorld().unreadable, windows_path, denied);
 }
 
 size_t OpenFileCount() {

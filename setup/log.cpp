@@ -45,14 +45,16 @@ void BeginLine() {
 // the log's own name is looked at: the folders on its path are the caller's to choose.
 HANDLE log_handle = INVALID_HANDLE_VALUE;
 
+HANDLE OpenLogFile(DWORD flags) {
+  return CreateFileA(LogFile.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
+                     FILE_ATTRIBUTE_NORMAL | flags, nullptr);
+}
+
 bool OpenLog() {
-  HANDLE file = CreateFileA(LogFile.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
-                            FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-  if (file == INVALID_HANDLE_VALUE && GetLastError() == ERROR_INVALID_PARAMETER) {
-    // A system without reparse points may not know the flag (Windows 95, 98, Me, NT 4.0).
-    file = CreateFileA(LogFile.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
-                       FILE_ATTRIBUTE_NORMAL, nullptr);
-  }
+  HANDLE file = OpenLogFile(FILE_FLAG_OPEN_REPARSE_POINT);
+  // A system without reparse points may not know the flag (Windows 95, 98, Me, NT 4.0).
+  if (file == INVALID_HANDLE_VALUE && GetLastError() == ERROR_INVALID_PARAMETER)
+    file = OpenLogFile(0);
   if (file == INVALID_HANDLE_VALUE)
     return false;
   BY_HANDLE_FILE_INFORMATION info;

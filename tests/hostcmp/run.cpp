@@ -12,11 +12,10 @@
 
 #include "host/cp932.h"
 #include "host/host.h"
+#include "tests/host_fixture.h"
 #include "tests/hostcmp/sequence.h"
 
-#ifdef _WIN32
-#include "tests/host_fixture.h"
-#else
+#ifndef _WIN32
 #include <unistd.h>
 
 #include "host/sim_host.h"
@@ -59,30 +58,7 @@ void MakeFolders(const std::string& path) {
 
 void PutFile(const std::string& path, const std::string& bytes) {
   MakeFolders(path);
-  HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
-  DWORD written = 0;
-  WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-  CloseHandle(file);
-}
-
-std::vector<HANDLE> held_files;
-
-void HoldOpen(const std::string& path) {
-  HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file != INVALID_HANDLE_VALUE)
-    held_files.push_back(file);
-}
-
-void ReleaseHeld() {
-  for (HANDLE file : held_files)
-    CloseHandle(file);
-  held_files.clear();
-}
-
-void MakeReadOnly(const std::string& path) {
-  SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY);
+  hosttest::WriteFileBytes(path, bytes);
 }
 
 void ListFiles(const std::string& folder, const std::string& relative, std::vector<Entry>* out) {
@@ -162,7 +138,6 @@ struct Place {
     ListKeys(key, "", keys, values);
   }
   void Files(std::vector<Entry>* files) { ListFiles(folder, "", files); }
-  void Release() { ReleaseHeld(); }
   void End() {
     RegCloseKey(key);
     RegDeleteTreeA(HKEY_CURRENT_USER, key_path.c_str());
@@ -179,13 +154,7 @@ std::string FilesRoot() {
 }
 
 void PutFile(const std::string& path, const std::string& bytes) {
-  sim::WriteFile(path, bytes);
-}
-void HoldOpen(const std::string& path) {
-  sim::LockFile(path, true);
-}
-void MakeReadOnly(const std::string& path) {
-  sim::SetReadOnly(path, true);
+  hosttest::WriteFileBytes(path, bytes);
 }
 
 struct Place {
@@ -221,10 +190,6 @@ struct Place {
         files->push_back(Entry{path.substr(folder.size()), 0, bytes});
       }
     }
-  }
-  void Release() {
-    for (const std::string& path : sim::AllFiles())
-      sim::LockFile(path, false);
   }
   void End() { RegCloseKey(key); }
 };
@@ -428,9 +393,9 @@ void Run(const Sequence& sequence, std::vector<std::string>* out) {
     } else if (line.tag == "file") {
       PutFile(place.folder + a[0], a[1]);
     } else if (line.tag == "lock") {
-      HoldOpen(place.folder + a[0]);
+      hosttest::HoldOpen(place.folder + a[0]);
     } else if (line.tag == "ro") {
-      MakeReadOnly(place.folder + a[0]);
+      hosttest::MakeReadOnly(place.folder + a[0]);
     }
   }
   for (const Line& line : sequence.lines) {
@@ -445,7 +410,7 @@ void Run(const Sequence& sequence, std::vector<std::string>* out) {
 
   // What is left: keys and values, file bytes, and each profile as its reader sees it once no
   // other program holds it.
-  place.Release();
+  hosttest::Release();  // files held open elsewhere
   std::vector<Entry> keys;
   std::vector<Entry> values;
   place.Registry(&keys, &values);
