@@ -333,6 +333,29 @@ TEST(Files, LinksOfAnOpenFile) {
   EXPECT_EQ("[a]\r\n", bytes);
 }
 
+// Opening for appending fails as INVALID_HANDLE_VALUE, with its error, on a folder and, asked to
+// create a new file, on one that exists.
+TEST(Files, OpenForWritingRefused) {
+  hosttest::ResetScratch();
+  const std::string dir = hosttest::ScratchFolder();
+  hosttest::MakeFolder(dir + "folder.log");
+  hosttest::WriteFileBytes(dir + "there.log", "x");
+  struct Case {
+    const char* name;
+    DWORD disposition;
+    DWORD error;
+  } cases[] = {{"folder.log", OPEN_ALWAYS, ERROR_ACCESS_DENIED}, {"there.log", CREATE_NEW, 80}};
+  for (const Case& c : cases) {
+    SetLastError(0);
+    EXPECT_EQ(
+        INVALID_HANDLE_VALUE,
+        CreateFileA((dir + c.name).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, c.disposition,
+                    FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr))
+        << c.name;
+    EXPECT_EQ(c.error, GetLastError()) << c.name;
+  }
+}
+
 // The exact attributes and errors, where the tool's callers may look at them.
 TEST(Files, ExactAttributesAndErrors) {
   hosttest::ResetScratch();
